@@ -168,6 +168,25 @@ TEST(StartupE2E, AModemThatStopsAnsweringIsToldAndReadyAgainAfterAReplug)
     EXPECT_EQ(session.Quit(), 0);
 }
 
+// Regression: a modem whose ports' line broke while their names stayed kept "Modem
+// ready" (then "Modem not answering" once the watch had looked) on a dead port for up
+// to ten minutes, until the port monitor's quiet poll. The modem is gone at once ("No
+// modem ready"), and ready again when the ports come back.
+TEST(StartupE2E, AModemWhosePortsBreakIsRemovedAtOnceAndReadyWhenTheyReturn)
+{
+    pemtest::PemdashSession session;
+    ASSERT_TRUE(session.Start()) << session.Error();
+    const auto status = [&] { return session.Get("labelDatacardStatus", "toolTip"); };
+    ASSERT_TRUE(session.WaitFor([&] { return status() == "Modem ready"; }, 60s)) << status();
+
+    ASSERT_EQ(session.Sim("break").find("ok"), 0u);
+    EXPECT_TRUE(session.WaitFor([&] { return status() == "No modem ready"; }, 10s)) << status();
+    EXPECT_FALSE(session.Screenshot("ports-broken").empty());
+    session.Sim("replug");
+    EXPECT_TRUE(session.WaitFor([&] { return status() == "Modem ready"; }, 60s)) << status();
+    EXPECT_EQ(session.Quit(), 0);
+}
+
 // A SIM whose phonebook answers every read 5 s late: the modem is ready and its
 // operator named within 10 s of the program's start, and the book fills afterwards.
 TEST(StartupE2E, ASlowSimPhonebookHoldsNeitherReadyNorTheOperator)

@@ -2,6 +2,7 @@
 // answers, garbage, silence, delays, and the modem being pulled and returned.
 #include "SimFixture.h"
 
+#include <filesystem>
 #include <thread>
 
 using namespace modemsim;
@@ -127,6 +128,27 @@ TEST_F(SimTest, UnplugRemovesPortsAndReplugBringsAFreshModem)
     at = std::make_unique<PortClient>(sim->linkPath(Role::At));
     ASSERT_TRUE(at->isOpen());
     // The modem restarted: echo is on again.
+    EXPECT_EQ(at->transact("AT"), "AT\r\r\nOK\r\n");
+}
+
+// A port that breaks keeps its name: the link stays but its terminal is gone with the
+// master end, and the side that held it open reads the hang-up, as with a real pty. A replug puts a new terminal behind the name.
+TEST_F(SimTest, ABrokenPortKeepsItsNameButNotItsTerminalUntilReplugged)
+{
+    echoOff();
+    const std::string link = root.file("dev/atttyUSB0");
+    const std::string before = std::filesystem::read_symlink(link).string();
+    sim->hangUpPorts();
+    EXPECT_FALSE(sim->plugged());
+    EXPECT_TRUE(present(link)) << "the name stays";
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), before);
+    EXPECT_FALSE(std::filesystem::exists(link)) << "the terminal behind it is gone";
+    EXPECT_TRUE(at->waitForHangup());
+
+    sim->replug();
+    EXPECT_TRUE(sim->plugged());
+    at = std::make_unique<PortClient>(sim->linkPath(Role::At));
+    ASSERT_TRUE(at->isOpen());
     EXPECT_EQ(at->transact("AT"), "AT\r\r\nOK\r\n");
 }
 

@@ -278,7 +278,8 @@ TEST(Control, ParsesTheStdinLanguage)
              {"videohangup", Verb::VideoHangUp, ""},
              {"fail +CUSD", Verb::Fail, "+CUSD"},
              {"silent", Verb::Silent, ""},
-             {"speak", Verb::Speak, ""}}) {
+             {"speak", Verb::Speak, ""},
+             {"break", Verb::Break, ""}}) {
         auto parsed = parseControl(line, error);
         ASSERT_TRUE(parsed) << line << ": " << error;
         EXPECT_EQ(parsed->verb, verb) << line;
@@ -289,7 +290,7 @@ TEST(Control, ParsesTheStdinLanguage)
                             "unplug now", "urc@serial0 RING", "register 6", "register", "signal 32", "signal x",
                             "operator", "sms", "sms 0G", "sms 123", "cbm", "sent now", "store", "store XX", "ring",
                             "ring +", "ring 12a", "ring 1\"2", "answer now", "hangup 1", "voice 2",
-                            "videocall", "videohangup now", "fail", "silent now", "speak up"}) {
+                            "videocall", "videohangup now", "fail", "silent now", "speak up", "break now"}) {
         error.clear();
         EXPECT_FALSE(parseControl(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -1,6 +1,7 @@
 // The controller and its port monitor. Each poll compares the whole list of
 // AT ports with the last one, so a port that goes while another stays is
-// noticed; devices are created and dropped under the port lock and the
+// noticed, and so is a port whose terminal went while its name stayed (its
+// line broke); devices are created and dropped under the port lock and the
 // events are raised after it is released.
 #include "Core/SdkController.h"
 
@@ -15,8 +16,21 @@
 #include "pem/PemSysPath.h"
 
 #include <algorithm>
-#include <sys/stat.h>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// The node a path ends at, links resolved; empty when it cannot be found.
+std::string nodeOf(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) == nullptr ? std::string() : std::string(resolved);
+}
+
+} // namespace
 
 CSdkController CSdkController::m_SdkController;
 
@@ -208,18 +222,36 @@ std::vector<CSdkController::ScannedPort> CSdkController::scanPorts()
             continue;
         // The SDK's list may lag behind the folder; the terminal itself is asked. A
         // name with no terminal behind it is gone, whatever the list says.
+        const std::string path = pem::sysPath(name);
         struct stat node {};
-        if (::stat(pem::sysPath(name).c_str(), &node) != 0) continue;
+        if (::stat(path.c_str(), &node) != 0) continue;
         ports.push_back({std::move(wide),
                          {static_cast<unsigned long long>(node.st_dev), static_cast<unsigned long long>(node.st_ino),
-                          static_cast<unsigned long long>(node.st_rdev)}});
+                          static_cast<unsigned long long>(node.st_rdev)},
+                         nodeOf(path)});
     }
     return ports;
+}
+
+// A port's name is often a link into another folder (a pseudo-terminal's into
+// /dev/pts). When the port's line breaks, its terminal can go from there while
+// the link stays, and nothing changes in the device folder: the monitor wakes
+// when a port's terminal goes too, so its next poll finds the name pointing
+// nowhere and the port removed at once, not at the quiet poll minutes later. A
+// slow or silent modem's terminal stays.
+void CSdkController::watchTerminals(const std::vector<ScannedPort>& ports)
+{
+    std::vector<std::string> terminals;
+    for (const auto& port : ports)
+        if (!port.terminal.empty()) terminals.push_back(port.terminal);
+    std::lock_guard<std::mutex> hold(m_MonitorLock);
+    if (m_Watch) m_Watch->watchTerminals(terminals);
 }
 
 bool CSdkController::PollPorts()
 {
     const std::vector<ScannedPort> scanned = scanPorts();
+    watchTerminals(scanned);
     std::vector<std::wstring> ports;
     for (const auto& port : scanned) ports.push_back(port.name);
     std::vector<std::wstring> added;
@@ -281,9 +313,10 @@ bool CSdkController::PollPorts()
 // A poll, then a pause. Once a poll finds what the last one found, the thread
 // sleeps until the device folder changes (a port that comes or goes is still
 // seen at once; the kernel tells every name created, deleted, moved or changed
-// in it) or, in case a notice was missed, ten minutes have passed; after a change
-// it polls every second until the list settles, since a modem's ports appear one
-// after another. A folder the kernel cannot watch is polled every second.
+// in it), a port's terminal goes (watchTerminals) or, in case a notice was
+// missed, ten minutes have passed; after a change it polls every second until
+// the list settles, since a modem's ports appear one after another. A folder
+// the kernel cannot watch is polled every second.
 void CSdkController::MonitorThread()
 {
     std::shared_ptr<pem::FolderWatch> watch;

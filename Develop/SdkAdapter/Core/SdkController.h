@@ -1,7 +1,7 @@
 #pragma once
 // The controller: loads and attaches the SDK, polls the modem's AT ports on
-// its monitor thread (at once when the device folder changes, then once a
-// second until the list settles), keeps one device per port and raises
+// its monitor thread (at once when the device folder changes or a port's
+// terminal goes from its own folder, then once a second until the list settles), keeps one device per port and raises
 // 1002 (inserted) and 1001 (removed). The port list and the device map are
 // guarded; the map owns the devices together with whoever holds a pointer.
 #include <atomic>
@@ -70,9 +70,12 @@ private:
     struct ScannedPort {
         std::wstring name;
         std::array<unsigned long long, 3> node; // the terminal's file system, inode, device number
+        std::string terminal;                    // the terminal's node, links resolved
         bool operator==(const ScannedPort&) const = default;
     };
     std::vector<ScannedPort> scanPorts();
+    // Has the monitor's watch also wake when one of these ports' terminals goes.
+    void watchTerminals(const std::vector<ScannedPort>& ports);
     void MonitorThread();
     void stopMonitor();
     void shutdownSdk();

@@ -193,6 +193,33 @@ TEST_F(AdapterControllerTest, APortReplacedBetweenTwoPollsIsRemovedAndInsertedAg
     ::close(other);
 }
 
+// Regression: a port whose line broke while its name stayed (the terminal gone, the
+// link left pointing nowhere; the open port reads end of file) changed nothing in the
+// device folder, so at the shipped pace the removal waited for the quiet poll ten
+// minutes later and the program meanwhile kept the device on a dead port. The break
+// is a removal at once, and the port's return an insertion.
+TEST_F(AdapterControllerTest, APortWhoseLineBreaksWhileItsNameStaysIsRemovedAndItsReturnInserted)
+{
+    adapter_timing::SetScalePerMille(1000);
+    startModem();
+    ASSERT_NE(openOnline(), nullptr);
+    const DevicePtr broken = controller().GetRaxDevice(std::wstring(kAtPort));
+    std::this_thread::sleep_for(1500ms); // the list has settled: the monitor sleeps
+
+    sim->hangUpPorts();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_REMOVED, 1, 5s));
+    EXPECT_EQ(recorder.events().back().device, kAtPort);
+    EXPECT_FALSE(broken->IsOpened()) << "the device on the dead port is closed";
+    EXPECT_EQ(controller().GetRaxDevice(std::wstring(kAtPort)), nullptr);
+
+    sim->replug();
+    ASSERT_TRUE(recorder.waitFor(KIV_RAX_CALLBACK_CONTROLLER_INSERTED, 2, 5s));
+    const DevicePtr back = controller().GetRaxDevice(std::wstring(kAtPort));
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(back, broken);
+    EXPECT_EQ(back->Open(), KIV_RAX_ERROR_SUCCESS);
+}
+
 // Regression: a refused attach was reported as a successful start (0), and the
 // program then waited for a modem the SDK would never show.
 TEST_F(AdapterControllerTest, RefusedAttachIsReportedAndASecondInitIsNoFailure)

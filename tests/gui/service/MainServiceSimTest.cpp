@@ -353,6 +353,70 @@ TEST_F(MainServiceTest, AtRestTheWatchsLooksListTheStoresAndStillTellASilentMode
     EXPECT_TRUE(WaitUntil([&] { return sms->m_SimInboxCount == inbox + 3; }, 10000)) << sms->m_SimInboxCount;
 }
 
+// Regression: a modem whose ports' line broke while their names stayed (the terminals
+// gone, the links left pointing nowhere) stayed on its dead port: the window said
+// "Modem not answering" until the port monitor's quiet poll, ten minutes later. The
+// break is the modem's removal, and its return starts it afresh.
+TEST_F(MainServiceTest, AModemWhosePortsBreakIsRemovedAndStartsAgainWhenTheyReturn)
+{
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    ASSERT_TRUE(WaitUntil([] { return !cardBean()->m_Imei.isEmpty(); }));
+
+    sim->hangUpPorts();
+    ASSERT_TRUE(WaitUntil([] { return deviceStatusIs(OvServiceMainBeanForUiRead::DeviceRemoved); }, 10000))
+        << mainBean()->m_DeviceStatus;
+    EXPECT_TRUE(mainBean()->m_PreferedDeviceName.empty());
+    EXPECT_FALSE(cardBean()->m_IsDeviceInserted);
+
+    sim->replug();
+    ASSERT_TRUE(WaitUntil(started, 60000)) << mainBean()->m_DeviceStatus;
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+}
+
+// Regression: a look sent before the modem was started afresh (a reset or a replug)
+// and failing after the new start counted toward the new modem's silence, so the new
+// modem could be told "Modem not answering" sooner or wrongly. Here one failed look
+// tells silence; the old look waits on a command the modem leaves unanswered, the
+// watch starts afresh meanwhile, and the modem answers every look after it.
+TEST_F(MainServiceTest, ALookSentBeforeTheModemStartedAfreshCountsForNothingAfterIt)
+{
+    OvModemWatch &watch = mainService()->modemWatch();
+    OvModemWatch::Timing timing;
+    timing.probeMs = 100;
+    timing.hiddenProbeMs = 100;
+    timing.unansweredMs = 600000; // only failed looks count here
+    timing.failures = 1;
+    watch.setTiming(timing);
+    start();
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    // The start's reads of the stores are done: the next look is the watch's.
+    const auto *sms = static_cast<OvServiceSmsBeanForUiRead *>(OvServiceManager::GetReadBean(ServiceSms));
+    ASSERT_TRUE(WaitUntil([&] { return sms->m_SimSmsLoaded; }));
+    QTest::qWait(500);
+    QSignalSpy told(&watch, &OvModemWatch::silenceChanged);
+
+    const modemsim::PortId at = sim->primaryPort();
+    const auto looks = [&] {
+        int n = 0;
+        for (const std::string &line : sim->commands(at))
+            n += line == "AT+CFUN?";
+        return n;
+    };
+    sim->clearTranscript();
+    sim->setNoAnswer("+CFUN?");
+    ASSERT_TRUE(WaitUntil([&] { return looks() >= 1; }, 30000));
+    sim->setNoAnswer("+CFUN?", false);
+    // The modem's start as the program makes it when a start-up ends.
+    watch.start();
+    // The next look goes out once the old one has failed; the one after it once
+    // that one was answered.
+    ASSERT_TRUE(WaitUntil([&] { return looks() >= 3; }, 60000)) << looks();
+    EXPECT_EQ(told.count(), 0) << "the old look's failure told the new start's silence";
+    EXPECT_FALSE(watch.silent());
+    EXPECT_TRUE(started()) << mainBean()->m_DeviceStatus;
+}
+
 TEST_F(MainServiceTest, UnplugEndsTheProgramWhenConfigured)
 {
     setConfig("PublicConfig", "IsQuitAppDeviceRemoved", "1");

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Probe {
@@ -16,13 +18,17 @@ struct Probe {
     int listings = 0;
     bool busy = false;
     bool lastListed = false;
-    bool send(bool listStores)
+    std::vector<OvModemWatch::Answer> answers; // of every probe sent, in order
+    bool send(bool listStores, OvModemWatch::Answer answer)
     {
         ++sent;
         listings += listStores;
         lastListed = listStores;
+        answers.push_back(std::move(answer));
         return true;
     }
+    // The outcome of the last probe sent.
+    void answer(bool ok) { answers.back()(ok); }
 };
 
 OvModemWatch::Timing quick()
@@ -39,22 +45,22 @@ TEST(ModemWatchTest, SilenceIsToldByFailedOrUnansweredProbesAndEndsWithTheNextAn
     QWidget window(nullptr, Qt::Window);
     window.show();
     Probe probe;
-    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return probe.busy; });
+    OvModemWatch watch([&](bool list, OvModemWatch::Answer answer) { return probe.send(list, std::move(answer)); }, [&] { return probe.busy; });
     watch.setTiming(quick());
     QSignalSpy told(&watch, &OvModemWatch::silenceChanged);
     watch.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 1; }, 2000));
 
-    watch.answered(false);
+    probe.answer(false);
     EXPECT_FALSE(watch.silent()) << "one failed probe is not yet silence";
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 2000));
-    watch.answered(false);
+    probe.answer(false);
     EXPECT_TRUE(watch.silent());
     ASSERT_EQ(told.count(), 1);
     EXPECT_TRUE(told.takeFirst().at(0).toBool());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 3; }, 2000));
-    watch.answered(true);
+    probe.answer(true);
     EXPECT_FALSE(watch.silent());
     ASSERT_EQ(told.count(), 1);
     EXPECT_FALSE(told.takeFirst().at(0).toBool());
@@ -69,15 +75,47 @@ TEST(ModemWatchTest, SilenceIsToldByFailedOrUnansweredProbesAndEndsWithTheNextAn
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.silent(); }, 2000));
 
     watch.stop();
-    watch.answered(true); // the answer of a modem gone tells nothing
+    probe.answer(true); // the answer of a modem gone tells nothing
     EXPECT_EQ(told.count(), 1);
     EXPECT_EQ(probe.listings, 0) << "while a window shows, the stores keep their own round";
+}
+
+// A probe's outcome counts only for the start it was sent in: after a new start (a
+// replug, a reset) the old one's failure counts for nothing, its answer neither ends
+// the new start's wait for its own probe nor a silence told since.
+TEST(ModemWatchTest, AProbeOfAnEarlierStartTellsNothingAboutTheNewOne)
+{
+    QWidget window(nullptr, Qt::Window);
+    window.show();
+    Probe probe;
+    OvModemWatch watch([&](bool list, OvModemWatch::Answer answer) { return probe.send(list, std::move(answer)); },
+                       [] { return false; });
+    watch.setTiming(quick());
+    QSignalSpy told(&watch, &OvModemWatch::silenceChanged);
+    watch.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 1; }, 2000));
+    const OvModemWatch::Answer old = probe.answers[0];
+
+    watch.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 2000));
+    old(false);
+    QTest::qWait(60);
+    EXPECT_EQ(probe.sent, 2) << "the old probe's answer ended the wait for the new one";
+    probe.answer(false);
+    EXPECT_FALSE(watch.silent()) << "the old probe's failure counted for the new start";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 3; }, 2000));
+    probe.answer(false);
+    EXPECT_TRUE(watch.silent());
+    old(true);
+    EXPECT_TRUE(watch.silent()) << "an answer to an earlier start's probe ended the silence";
+    EXPECT_EQ(told.count(), 1);
 }
 
 TEST(ModemWatchTest, AHiddenProgramLooksSeldomAndAWindowShownLooksAtOnce)
 {
     Probe probe;
-    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return false; });
+    OvModemWatch watch([&](bool list, OvModemWatch::Answer answer) { return probe.send(list, std::move(answer)); }, [&] { return false; });
     watch.setTiming(quick());
     watch.start();
     QTest::qWait(300);
@@ -87,7 +125,7 @@ TEST(ModemWatchTest, AHiddenProgramLooksSeldomAndAWindowShownLooksAtOnce)
     window.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.sent == 1; }, 2000)) << "a look as the window shows";
     EXPECT_TRUE(probe.lastListed) << "the look as the window shows lists the stores";
-    watch.answered(true);
+    probe.answer(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 2000)) << "then the quick pace";
     EXPECT_FALSE(probe.lastListed);
 }
@@ -98,7 +136,7 @@ TEST(ModemWatchTest, AHiddenProgramLooksSeldomAndAWindowShownLooksAtOnce)
 TEST(ModemWatchTest, AtRestEveryLookListsTheStoresAndAFailedOneIsFollowedUpQuickly)
 {
     Probe probe;
-    OvModemWatch watch([&](bool list) { return probe.send(list); }, [&] { return probe.busy; });
+    OvModemWatch watch([&](bool list, OvModemWatch::Answer answer) { return probe.send(list, std::move(answer)); }, [&] { return probe.busy; });
     OvModemWatch::Timing timing = quick();
     timing.hiddenProbeMs = 400;
     watch.setTiming(timing);
@@ -115,24 +153,24 @@ TEST(ModemWatchTest, AtRestEveryLookListsTheStoresAndAFailedOneIsFollowedUpQuick
     EXPECT_GE(clock.elapsed(), 350) << "the slow pace";
     EXPECT_TRUE(probe.lastListed);
     clock.restart();
-    watch.answered(true);
+    probe.answer(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 2; }, 3000));
     EXPECT_GE(clock.elapsed(), 350) << "an answered look leaves the slow pace";
     EXPECT_TRUE(probe.lastListed);
 
     // A failed look: the next comes at the quick pace, and silence with it.
     clock.restart();
-    watch.answered(false);
+    probe.answer(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 3; }, 3000));
     EXPECT_LT(clock.elapsed(), 300);
-    watch.answered(false);
+    probe.answer(false);
     EXPECT_TRUE(watch.silent());
     ASSERT_EQ(told.count(), 1);
     // Told: back to the slow pace, and the first answer ends the silence.
     clock.restart();
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 4; }, 3000));
     EXPECT_GE(clock.elapsed(), 350) << "a silent modem is not asked at the quick pace while hidden";
-    watch.answered(true);
+    probe.answer(true);
     EXPECT_FALSE(watch.silent());
 
     // A look left unanswered: looked at again at the quick pace, silence told once
@@ -142,14 +180,14 @@ TEST(ModemWatchTest, AtRestEveryLookListsTheStoresAndAFailedOneIsFollowedUpQuick
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.silent(); }, 3000));
     EXPECT_LT(clock.elapsed(), 350) << "told before the next slow look";
     EXPECT_EQ(probe.sent, 5);
-    watch.answered(true);
+    probe.answer(true);
 
     // A long operation holds the modem: the look asks the short command only.
     probe.busy = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return probe.sent == 6; }, 3000));
     EXPECT_FALSE(probe.lastListed);
     probe.busy = false;
-    watch.answered(true);
+    probe.answer(true);
 
     // A window shown: no longer at rest, and its look lists the stores at once.
     QWidget window(nullptr, Qt::Window);

@@ -137,6 +137,7 @@ std::optional<ControlCommand> parseControl(std::string_view line, std::string& e
     if (word == "speak") return bare(Verb::Speak);
     if (word == "unplug") return bare(Verb::Unplug);
     if (word == "replug") return bare(Verb::Replug);
+    if (word == "break") return bare(Verb::Break);
     if (word == "quit") return bare(Verb::Quit);
     if (word == "clear") return bare(Verb::Clear);
     if (word == "commands") return bare(Verb::Commands);

@@ -5,6 +5,7 @@
 //   raw <text>            bytes as they are; \r \n \t \\ \xHH are decoded
 //   raw@<device> <text>
 //   unplug | replug | quit
+//   break                 the ports' line breaks while their names stay (replug mends it)
 //   chunk <n>             split every output write into n-byte pieces (0: off)
 //   delay <command> <ms>  answer <command> late ("delay +CGMI 2000")
 //   noanswer <command>    never answer <command>
@@ -30,7 +31,7 @@
 namespace modemsim {
 
 struct ControlCommand {
-    enum class Verb { Urc, Raw, Unplug, Replug, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
+    enum class Verb { Urc, Raw, Unplug, Replug, Break, Quit, Chunk, Delay, NoAnswer, Garbage, Clear, Commands, Register,
                       Signal, Operator, Sms, Cbm, Sent, Store, Ring, Answer, Hangup, Voice, VideoCall, VideoHangUp, Fail,
                       Silent, Speak };
     Verb verb = Verb::Quit;

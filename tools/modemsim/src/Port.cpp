@@ -86,7 +86,7 @@ void Port::open()
     reader_ = std::thread([this] { run(); });
 }
 
-void Port::close()
+void Port::close(bool keepLink)
 {
     if (!isOpen())
         return;
@@ -101,7 +101,7 @@ void Port::close()
     if (reader_.joinable())
         reader_.join();
     session_.reset();
-    if (linkTarget(linkPath_) == pty_.slavePath()) {
+    if (!keepLink && linkTarget(linkPath_) == pty_.slavePath()) {
         std::error_code ec;
         fs::remove(linkPath_, ec);
     }

@@ -28,8 +28,9 @@ public:
 
     // Opens a new pty, links it and starts the reader. Throws std::system_error.
     void open();
-    // Stops the reader, closes the pty and removes the link. Idempotent.
-    void close();
+    // Stops the reader, closes the pty and removes the link (kept when
+    // keepLink: it then names a terminal that is gone). Idempotent.
+    void close(bool keepLink = false);
     bool isOpen() const { return pty_.isOpen(); }
 
     PortId id() const { return id_; }

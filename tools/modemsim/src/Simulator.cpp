@@ -58,10 +58,10 @@ struct Simulator::Impl {
         }
     }
 
-    void closeAll()
+    void closeAll(bool keepLinks = false)
     {
         for (auto& port : ports)
-            port->close();
+            port->close(keepLinks);
     }
 
     const std::string sysroot;
@@ -187,6 +187,15 @@ void Simulator::replug()
     impl_->modem.reset();
     impl_->openAll();
     impl_->plugged = true;
+}
+
+void Simulator::hangUpPorts()
+{
+    std::lock_guard lock(impl_->lifecycle);
+    if (!impl_->running || !impl_->plugged)
+        return;
+    impl_->closeAll(true);
+    impl_->plugged = false;
 }
 
 bool Simulator::plugged() const

@@ -100,6 +100,7 @@ bool run(modemsim::Simulator& sim, const modemsim::ControlCommand& cmd, std::str
     case Verb::Raw: sim.injectRaw(port, cmd.text); break;
     case Verb::Unplug: sim.unplug(); break;
     case Verb::Replug: sim.replug(); break;
+    case Verb::Break: sim.hangUpPorts(); break;
     case Verb::Quit: return false;
     case Verb::Chunk: sim.setChunkSize(static_cast<size_t>(cmd.number)); break;
     case Verb::Delay: sim.setDelay(cmd.text, std::chrono::milliseconds(cmd.number)); break;

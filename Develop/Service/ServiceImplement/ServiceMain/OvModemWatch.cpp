@@ -43,6 +43,7 @@ void OvModemWatch::followAudience(bool shown)
 
 void OvModemWatch::start()
 {
+    ++m_Start; // what was out for an earlier start answers for nothing now
     m_Failures = 0;
     m_ProbeSent.invalidate();
     m_Silent = false;
@@ -55,6 +56,7 @@ void OvModemWatch::start()
 
 void OvModemWatch::stop()
 {
+    ++m_Start;
     m_Watching = false;
     m_Timer.stop();
     m_ProbeSent.invalidate();
@@ -73,16 +75,17 @@ void OvModemWatch::tick()
         // A listing waits while a long operation holds the modem's stores or lines.
         const bool list = (!m_Shown || m_ListNext) && !m_Busy();
         m_ListNext = false;
-        if (m_Send(list))
+        const quint64 start = m_Start;
+        if (m_Send(list, [this, start](bool ok) { answered(start, ok); }))
             m_ProbeSent.start();
     }
     m_Timer.start(nextWait());
 }
 
-void OvModemWatch::answered(bool ok)
+void OvModemWatch::answered(quint64 start, bool ok)
 {
-    if (!m_Watching)
-        return; // the modem went meanwhile
+    if (!m_Watching || start != m_Start)
+        return; // the modem went, or was started afresh, meanwhile
     m_ProbeSent.invalidate();
     if (ok) {
         m_Failures = 0;

@@ -12,6 +12,10 @@
 // meanwhile (atRestChanged). A look that fails or stays unanswered is followed up at
 // the quick pace until silence is told; a window shown brings a look with a listing
 // at once.
+//
+// Each look's outcome belongs to the modem's start it was sent in: one that comes
+// back after the watch stopped or started afresh (a replug, a reset) tells nothing
+// about the modem started since.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -27,10 +31,12 @@ public:
         int unansweredMs = 10000; // a probe left unanswered this long counts as silence
         int failures = 2;         // failed probes in a row that count as silence
     };
+    // A probe's outcome (true: the modem answered), called on the GUI thread.
+    using Answer = std::function<void(bool ok)>;
     // Posts one probe to the device's worker, with a listing of the message stores
-    // when listStores; its outcome comes back through answered(). False when it
-    // could not be posted.
-    using SendProbe = std::function<bool(bool listStores)>;
+    // when listStores; its outcome is handed to answer. False when it could not be
+    // posted (answer is then never called).
+    using SendProbe = std::function<bool(bool listStores, Answer answer)>;
     // Whether a long operation holds the modem (its commands may keep a probe waiting).
     using Busy = std::function<bool()>;
 
@@ -41,8 +47,6 @@ public:
     void start();
     // The modem went: nothing more is watched or told.
     void stop();
-    // A probe's outcome, on the GUI thread.
-    void answered(bool ok);
     bool silent() const { return m_Silent; }
     // Every window hidden while the modem is watched: the probes list the stores.
     bool atRest() const { return m_Watching && !m_Shown; }
@@ -54,6 +58,8 @@ signals:
 
 private:
     void tick();
+    // The outcome of a probe sent in the given start.
+    void answered(quint64 start, bool ok);
     void setSilent(bool silent);
     // A window was shown or every window hidden: the pace follows, a look at once.
     void followAudience(bool shown);
@@ -71,4 +77,5 @@ private:
     QElapsedTimer m_ProbeSent; // valid while a probe is out
     int m_Failures = 0;
     bool m_Silent = false;
+    quint64 m_Start = 0; // counts the starts and stops: a probe's answer names its own
 };

@@ -97,17 +97,17 @@ OvServiceMain::OvServiceMain()
     // modem that answered is asked for its lists: a silent one would hold the worker
     // for each list's long wait.
     m_ModemWatch = new OvModemWatch(
-        [this](bool listStores) {
+        [this](bool listStores, OvModemWatch::Answer answer) {
             return SendRequest(
                 "ModemProbe",
                 [listStores](IAbstractDevice &device) {
                     int functionality = 0;
-                    const int answer = device.GetFunctionality(functionality);
-                    if (answer == KIV_RAX_ERROR_SUCCESS && listStores)
+                    const int result = device.GetFunctionality(functionality);
+                    if (result == KIV_RAX_ERROR_SUCCESS && listStores)
                         RescanSmsStores(device);
-                    return answer;
+                    return result;
                 },
-                [this](int result) { m_ModemWatch->answered(result == KIV_RAX_ERROR_SUCCESS); });
+                [answer = std::move(answer)](int result) { answer(result == KIV_RAX_ERROR_SUCCESS); });
         },
         [this] {
             // What may hold the worker with a command the modem takes long to answer: a

@@ -54,6 +54,12 @@ public:
     void unplug();
     void replug();
     bool plugged() const;
+    // The line breaks while the names stay (a modem that drops off the bus
+    // with its ports held open): every pty's master end closes, so the SDK
+    // side reads end of file, its writes fail with EIO and poll reports
+    // POLLHUP; the terminal's node goes with its master, the links stay and
+    // point nowhere. replug() brings new ptys behind the same names.
+    void hangUpPorts();
 
     // Output ------------------------------------------------------------
     // Sends bytes as they are.
