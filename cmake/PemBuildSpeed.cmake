@@ -20,6 +20,33 @@ if(_pem_ld)
   add_link_options(-fuse-ld=${_pem_ld})
 endif()
 
+# Relative relocations packed (DT_RELR, read by glibc from 2.36 on): the relocation
+# table that the loader reads at every start, and whose pages stay resident, keeps
+# its symbol entries only (pemdash-base's shrinks from 396 KB to 163 KB). lld takes
+# -z pack-relative-relocs from version 15; where the lld on the path is older, a
+# newer one installed beside it (Debian's lld-15) links instead, found by -B. With
+# neither the links stay as they were. lld 14 only warns of the flag: warnings are
+# fatal in the checks.
+if(_pem_ld STREQUAL "lld")
+  set(_pem_relr -Wl,-z,pack-relative-relocs)
+  check_linker_flag(CXX "-fuse-ld=lld;${_pem_relr};-Wl,--fatal-warnings" PEM_LLD_PACKS_RELOCS)
+  if(PEM_LLD_PACKS_RELOCS)
+    add_link_options(${_pem_relr})
+  else()
+    find_program(PEM_LLD_RELR_PROGRAM ld.lld
+      PATHS /usr/lib/llvm-19/bin /usr/lib/llvm-18/bin /usr/lib/llvm-17/bin /usr/lib/llvm-16/bin /usr/lib/llvm-15/bin
+      NO_DEFAULT_PATH)
+    if(PEM_LLD_RELR_PROGRAM)
+      get_filename_component(_pem_relr_dir "${PEM_LLD_RELR_PROGRAM}" DIRECTORY)
+      check_linker_flag(CXX "-B${_pem_relr_dir};-fuse-ld=lld;${_pem_relr};-Wl,--fatal-warnings"
+        PEM_NEWER_LLD_PACKS_RELOCS)
+      if(PEM_NEWER_LLD_PACKS_RELOCS)
+        add_link_options(-B${_pem_relr_dir} ${_pem_relr})
+      endif()
+    endif()
+  endif()
+endif()
+
 # Precompiled headers, with GCC only: an unusable GCC header (other flags) is
 # skipped and the sources compile as they are, where clang would stop.
 option(PEM_PCH "Precompiled headers for the Qt libraries and the tests" OFF)

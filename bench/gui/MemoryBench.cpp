@@ -5,7 +5,8 @@
 // minimal Qt program with a tray icon (the reference), pemdash's base and R19K
 // editions and the Quenta edition (pemdash), each from a fresh program folder. Where
 // the base and R19K editions' memory above the minimal program's lies, and the Quenta
-// program's above R19K's, is printed by mapping (libraries, fonts, heap), largest first.
+// program's above R19K's, is printed by mapping (libraries, fonts, heap), largest first,
+// and each program's threads at rest with the resident part of each one's stack.
 //
 // Goals: base and R19K at most 1.5 times the minimal program's RSS; Quenta's own
 // process at most 2 times R19K's.
@@ -14,6 +15,7 @@
 #include "RestCost.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -103,8 +105,58 @@ std::map<std::string, long> residentByMapping(pid_t pid)
     return by;
 }
 
+// The threads of a process by name: how many, and the resident kB of their stacks (the
+// mapping that holds each thread's stack pointer, read from its "syscall" file; a
+// thread running at the moment of the read is not placed and counts 0).
+struct Threads {
+    size_t count = 0;
+    std::map<std::string, std::pair<int, long>> byName; // name: threads, stack kB
+};
+
+Threads threadsOf(pid_t pid, const std::vector<Mapping> &mappings)
+{
+    Threads threads;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    for (const fs::directory_entry &task : fs::directory_iterator(tasks, ec)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        std::string syscall;
+        std::getline(std::ifstream(task.path() / "syscall"), syscall);
+        // "number arg1 ... arg6 sp pc" while the thread waits in a system call.
+        std::istringstream fields(syscall);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        long stackKb = 0;
+        if (words.size() >= 3) {
+            const unsigned long sp = std::stoul(words[words.size() - 2], nullptr, 16);
+            for (const Mapping &m : mappings)
+                if (m.start <= sp && sp < m.end)
+                    stackKb = m.rssKb;
+        }
+        auto &entry = threads.byName[name];
+        ++entry.first;
+        entry.second += stackKb;
+        ++threads.count;
+    }
+    return threads;
+}
+
+void printThreadStacks(const std::string &program, const Threads &threads)
+{
+    long all = 0;
+    std::string list;
+    for (const auto &[name, entry] : threads.byName) {
+        all += entry.second;
+        list += "  " + name + (entry.first > 1 ? " x" + std::to_string(entry.first) : std::string()) + " " +
+                std::to_string(entry.second) + " kB";
+    }
+    std::fprintf(stderr, "%s threads at rest: %zu, stacks %ld kB resident:%s\n", program.c_str(), threads.count, all,
+                 list.c_str());
+}
+
 struct Measured {
     long rssKb = 0;
+    size_t threads = 0;
     long childrenRssKb = 0;
     long childrenPssKb = 0;
     size_t children = 0;
@@ -133,6 +185,9 @@ std::optional<Measured> measure(Stage &stage, const std::string &built, const st
         Measured m;
         m.rssKb = kbOf(base + "/status", "VmRSS");
         m.mappings = residentByMapping(running.pid);
+        const Threads threads = threadsOf(running.pid, mappingsOf(running.pid));
+        m.threads = threads.count;
+        printThreadStacks(name, threads);
         for (pid_t child : descendantsOf(running.pid)) {
             const std::string dir = "/proc/" + std::to_string(child);
             const long rss = kbOf(dir + "/status", "VmRSS");
@@ -196,6 +251,9 @@ void BM_MemoryAtRest(benchmark::State &state)
     state.counters["base_rss_mib"] = mib(base->rssKb);
     state.counters["r19k_rss_mib"] = mib(r19k->rssKb);
     state.counters["quenta_rss_mib"] = mib(quenta->rssKb);
+    state.counters["minimal_threads"] = double(minimal->threads);
+    state.counters["base_threads"] = double(base->threads);
+    state.counters["r19k_threads"] = double(r19k->threads);
     state.counters["quenta_children"] = double(quenta->children);
     state.counters["quenta_children_rss_mib"] = mib(quenta->childrenRssKb);
     state.counters["quenta_children_pss_mib"] = mib(quenta->childrenPssKb);
