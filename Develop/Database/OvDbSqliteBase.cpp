@@ -627,8 +627,10 @@ bool OvDbSqliteBase::ensureTable()
     t_BusyCapMs = cap;
     m_Preparing = false;
     if (!ready) {
-        // Waited for the file in vain (not a failure at once, which the next try may mend).
-        if (gui && SteadyMs() - now >= kGuiPrepareWaitMs)
+        // Waited for the file in vain: it opened, and another program held it. A file
+        // that could not be opened at all (no folder yet) failed at once, however long
+        // a slow machine took for it, and the next use tries again.
+        if (gui && SteadyMs() - now >= kGuiPrepareWaitMs && QSqlDatabase::database(GetConnectionName(), false).isOpen())
             m_GuiGaveUpAt = now;
         return !gui || tableExists();
     }
