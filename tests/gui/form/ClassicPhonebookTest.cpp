@@ -377,13 +377,15 @@ TEST_F(ClassicPhonebookTest, ImportFromFileAddsTheContactsAndTellsTheOutcome)
     // 2,000 more than the 3 there: the store is full at the 1,998th; the warning shows once.
     answerEveryBoxWithOk(); // the full-store warning, then the notice of the outcome
     page->slotImportFromFileClicked();
-    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 2; }));
+    // The import runs aside, in batches: a build with the thread sanitizer on a loaded
+    // machine takes seconds for 2,000 rows.
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 2; }, 30000));
     EXPECT_EQ(m_BoxTexts, (QStringList{word("Warning_PCFull_str"), word("Warning_PhonebookSuccess_str")}));
     EXPECT_EQ(pbBean()->m_PcContactsCount, 2003);
     writeFile("bad.txt", "only\tthree\tfields\n");
     answerFileDialog(path("bad.txt"));
     page->slotImportFromFileClicked();
-    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return m_BoxTexts.size() == 3; }, 30000));
     EXPECT_EQ(m_BoxTexts.value(2), word("Warning_PhonebookFailed_str"));
 }
 
