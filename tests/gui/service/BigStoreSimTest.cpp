@@ -105,19 +105,25 @@ protected:
         ASSERT_TRUE(WaitUntil([] { return smsBean()->m_SimSmsLoaded; }, 30000));
         ASSERT_TRUE(WaitUntil([] { return voiceBean()->m_VoiceAbility == CallAbilityAny; }, 30000));
     }
-    // `count` messages in the PC inbox, from contacts 1 to 500 in turn.
-    static void fillMessages(int count)
+    // A read message in the PC inbox from `number`, written before the start.
+    static void addMessage(const QString &number)
     {
-        OvSmsRecord model;
-        model.setSmsNumber(numberOf(1));
-        model.setContent(QStringLiteral("model"));
-        model.setLocation(LOCATION_PC);
-        model.setExtendBoxType(SMS_EXTEND_READ);
-        model.setSmsTime(QDateTime::currentDateTime());
-        ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
-        ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), count - 1,
+        OvSmsRecord message;
+        message.setSmsNumber(number);
+        message.setContent(QStringLiteral("model"));
+        message.setLocation(LOCATION_PC);
+        message.setExtendBoxType(SMS_EXTEND_READ);
+        message.setSmsTime(QDateTime::currentDateTime());
+        ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(message));
+    }
+    // A message from contact 1 and `copies` copies of it, copy i (0 to copies - 1) from
+    // the number the SQL expression `numberOfCopy` makes of i.
+    static void fillMessages(int copies, const QString &numberOfCopy)
+    {
+        addMessage(numberOf(1));
+        ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), copies,
                                     {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
-                                     {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + (i + 1) % 500)")}}));
+                                     {QStringLiteral("SmsNumber"), numberOfCopy}}));
     }
     // The modem receives a message from `number` and announces it.
     void messageArrives(const QString &number, const std::string &text)
@@ -147,7 +153,8 @@ TEST_F(BigStoreTest, TheStartWithAHundredThousandContactsAndMessagesLeavesTheWin
         setConfig(QStringLiteral("AlertConfig"), QLatin1String(key), QStringLiteral("0"));
     setConfig(QStringLiteral("BasicConfig"), QStringLiteral("isAutoReonnect"), QStringLiteral("0"));
     fillBook();
-    fillMessages(100000);
+    // 100,000 messages from contacts 1 to 500 in turn.
+    fillMessages(99999, QStringLiteral("'+49176' || (1000001 + (i + 1) % 500)"));
     const qint64 longest = ovtest::LongestStallOf([&] {
         startAll();
         EXPECT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
@@ -281,19 +288,10 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
 TEST_F(BigStoreTest, AMessageBoxOfManyNumbersIsNamedAside)
 {
     fillBook();
-    OvSmsRecord model;
-    model.setSmsNumber(numberOf(1));
-    model.setContent(QStringLiteral("model"));
-    model.setLocation(LOCATION_PC);
-    model.setExtendBoxType(SMS_EXTEND_READ);
-    model.setSmsTime(QDateTime::currentDateTime());
-    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
-    // 2,000 messages from as many contacts, and one from no contact.
-    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), 2000,
-                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
-                                 {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + i * 37)")}}));
-    model.setSmsNumber(QStringLiteral("+4930999999"));
-    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
+    // 2,001 messages from contacts (copy i from contact 1 + 37 i) and one from no
+    // contact.
+    fillMessages(2000, QStringLiteral("'+49176' || (1000001 + i * 37)"));
+    addMessage(QStringLiteral("+4930999999"));
     startAll();
     ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
     const OvSmsRecordModel &page = smsBean()->m_RecordModel;
@@ -318,17 +316,8 @@ TEST_F(BigStoreTest, AMessageBoxOfManyNumbersIsNamedAside)
 TEST_F(BigStoreTest, TheConversationsOfAHundredThousandMessagesAreReadAside)
 {
     fillBook();
-    OvSmsRecord model;
-    model.setSmsNumber(numberOf(1));
-    model.setContent(QStringLiteral("model"));
-    model.setLocation(LOCATION_PC);
-    model.setExtendBoxType(SMS_EXTEND_READ);
-    model.setSmsTime(QDateTime::currentDateTime());
-    ASSERT_TRUE(OvSmsDbAccessor(OvGlobalEnv::DefaultDBPath).InsertItem(model));
     // From 500 contacts, contact 1 + i % 500 for copy i.
-    ASSERT_TRUE(ovtest::CopyRow(OvGlobalEnv::DefaultDBPath, QStringLiteral("Sms"), maxId(QStringLiteral("Sms")), 100000,
-                                {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
-                                 {QStringLiteral("SmsNumber"), QStringLiteral("'+49176' || (1000001 + i % 500)")}}));
+    fillMessages(100000, QStringLiteral("'+49176' || (1000001 + i % 500)"));
     startAll();
     ASSERT_TRUE(WaitUntil([] { return pbBean()->m_PcContactsCount == kContacts; }, 30000));
     const OvSmsChatModel &list = smsBean()->m_ChatModel;
