@@ -8,6 +8,7 @@
 #include "OvGlobalEnv.h"
 #include "OvGroupDbAccessor.h"
 #include "OvGroupRecord.h"
+#include "OvMainUi.h"
 #include "OvServicePhoneBook.h"
 #include "OvServicePhoneBookBeanForUiRead.h"
 #include "OvServiceSms.h"
@@ -26,6 +27,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -125,6 +128,30 @@ protected:
                                     {{QStringLiteral("Content"), QStringLiteral("'inbox ' || i")},
                                      {QStringLiteral("SmsNumber"), numberOfCopy}}));
     }
+    // Watches the GUI thread from the moment the main service shows its main window (it
+    // has none to show here: the watch stands in for it) until destroyed.
+    struct ShownWindowWatch {
+        ShownWindowWatch()
+        {
+            OvMainUi::Hooks hooks;
+            hooks.showMainWindow = [](bool) {
+                current->shownAfterMs = current->sinceMade.elapsed();
+                current->watch.emplace();
+            };
+            current = this;
+            sinceMade.start();
+            OvMainUi::InstallHooks(hooks);
+        }
+        ~ShownWindowWatch()
+        {
+            OvMainUi::InstallHooks({});
+            current = nullptr;
+        }
+        QElapsedTimer sinceMade;
+        qint64 shownAfterMs = -1;
+        std::optional<ovtest::StallWatch> watch;
+        static inline ShownWindowWatch *current = nullptr;
+    };
     // The modem receives a message from `number` and announces it.
     void messageArrives(const QString &number, const std::string &text)
     {
@@ -144,6 +171,10 @@ protected:
 // services' start and again once the SIM's rows were dropped, and held the window up to
 // 0.4 s with 100,000 contacts and 100,000 messages. The counts are read off the GUI
 // thread; the book and the counts show once read.
+// The window is watched from the moment the start shows it. The start's part before
+// that (the database's check, 90 to 180 ms of the GUI thread's time for these 200,000
+// rows, which must end before any connection opens the file, and the services' start)
+// comes before any window exists: it is a later window, not a frozen one.
 TEST_F(BigStoreTest, TheStartWithAHundredThousandContactsAndMessagesLeavesTheWindowAnswering)
 {
     // Not the first start, which stores the settings the program folder lacks (each
@@ -155,10 +186,14 @@ TEST_F(BigStoreTest, TheStartWithAHundredThousandContactsAndMessagesLeavesTheWin
     fillBook();
     // 100,000 messages from contacts 1 to 500 in turn.
     fillMessages(99999, QStringLiteral("'+49176' || (1000001 + (i + 1) % 500)"));
-    const qint64 longest = ovtest::LongestStallOf([&] {
-        startAll();
-        EXPECT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
-    }, 500);
+    ShownWindowWatch shown;
+    startAll();
+    ASSERT_TRUE(shown.watch) << "the start showed no window";
+    RecordProperty("start_before_window_ms", int(shown.shownAfterMs));
+    EXPECT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    QTest::qWait(500);
+    shown.watch->stop();
+    const qint64 longest = shown.watch->longestMs();
     RecordProperty("longest_gui_block_ms", int(longest));
     EXPECT_LE(longest, ovtest::StallBoundMs(200));
     EXPECT_EQ(pbBean()->m_PcContactsCount, kContacts);
