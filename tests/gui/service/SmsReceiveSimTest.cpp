@@ -626,14 +626,20 @@ TEST_F(SmsReceiveTest, ReadingClearsTheNewMessageFlagOnlyWhenNothingUnreadIsLeft
     ASSERT_TRUE(WaitUntil([&] { return rowsOf("+4915112345678").size() == 2; }));
     ASSERT_TRUE(WaitUntil([&] { return bean()->m_NewSmsCount == 2; }));
     const QList<OvSmsRecord> stored = rowsOf("+4915112345678");
+    // Each mark, once written, tells the counts and then the window's new-message
+    // indicator. Only the marks tell the indicator from here on; the reload of the views
+    // that follows the arrivals may still tell a count after this point.
     QSignalSpy counted(bean(), &OvServiceSmsBeanForUiRead::signalSmsUnreadCountChanged);
+    QSignalSpy told(bean(), &OvServiceSmsBeanForUiRead::signalSmsPlayNewSMS);
     EXPECT_TRUE(sms()->readSms(stored[0].getID()));
     EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "being marked read";
-    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 1; })) << "marked on the store thread";
+    ASSERT_TRUE(WaitUntil([&] { return told.count() == 1; })) << "marked on the store thread";
+    EXPECT_GE(counted.count(), 1);
     EXPECT_TRUE(bean()->m_HasNewSms) << "one message is still unread";
     EXPECT_FALSE(sms()->readSms(stored[0].getID())) << "already read";
     EXPECT_TRUE(sms()->readSms(stored[1].getID()));
-    ASSERT_TRUE(WaitUntil([&] { return counted.count() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return told.count() == 2; }));
+    EXPECT_GE(counted.count(), 2);
     EXPECT_FALSE(bean()->m_HasNewSms);
     // the SIM is told: its message is marked read there too
     ASSERT_TRUE(WaitUntil([&] {
