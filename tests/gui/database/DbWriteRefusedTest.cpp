@@ -8,14 +8,20 @@
 #include "OvConnectRecordDbAccessor.h"
 #include "OvContactRecord.h"
 #include "OvContactsDbAccessor.h"
+#include "OvDbWriteFailure.h"
 #include "OvSaveFailure.h"
+#include "ReadOnlyFolder.h"
 #include "SmallTmpfs.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cerrno>
 #include <functional>
+#include <optional>
+#include <thread>
+#include <sqlite3.h>
 
 namespace {
 
@@ -79,6 +85,76 @@ TEST_F(DbWriteRefusedTest, RowRefusedByAFullDiskIsToldOnceUntilARowIsSavedAgain)
         disk.free();
         EXPECT_TRUE(writer.save());
         EXPECT_FALSE(OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data));
+    }
+}
+
+// Regression: SQLite's "disk I/O error" was told as a full or read-only disk. Each
+// refusal is told as what it is; a full disk that SQLite met only in a sync (an I/O
+// error whose errno says ENOSPC) is still a full disk.
+TEST(DbWriteFailureReason, FromTheExtendedCodeAndTheErrno)
+{
+    using Reason = OvSaveFailure::Reason;
+    const struct {
+        int code;
+        int sysErrno;
+        std::optional<Reason> reason;
+    } cases[] = {
+        {SQLITE_FULL, ENOSPC, Reason::NoRoom},
+        {SQLITE_FULL, 0, Reason::NoRoom},
+        {SQLITE_READONLY, 0, Reason::NoRoom},
+        {SQLITE_READONLY_DBMOVED, 0, Reason::NoRoom},
+        {SQLITE_CANTOPEN, EROFS, Reason::NoRoom},
+        {SQLITE_IOERR, EIO, Reason::DiskError},
+        {SQLITE_IOERR_WRITE, EIO, Reason::DiskError},
+        {SQLITE_IOERR_READ, EIO, Reason::DiskError},
+        {SQLITE_IOERR_SHORT_READ, 0, Reason::DiskError},
+        {SQLITE_IOERR_FSYNC, EIO, Reason::DiskError},
+        {SQLITE_IOERR_FSYNC, ENOSPC, Reason::NoRoom},
+        {SQLITE_IOERR_WRITE, EDQUOT, Reason::NoRoom},
+        {SQLITE_IOERR_TRUNCATE, EFBIG, Reason::NoRoom},
+        {SQLITE_IOERR_WRITE, EROFS, Reason::NoRoom},
+        {SQLITE_IOERR_NOMEM, 0, std::nullopt},
+        {SQLITE_BUSY, 0, Reason::Busy},
+        {SQLITE_BUSY_SNAPSHOT, 0, Reason::Busy},
+        {SQLITE_LOCKED, 0, Reason::Busy},
+        {SQLITE_CONSTRAINT_UNIQUE, 0, std::nullopt},
+        {SQLITE_ERROR, 0, std::nullopt},
+        {SQLITE_CORRUPT, 0, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OvDbWriteFailure::ReasonOf(c.code, c.sysErrno), c.reason) << "code " << c.code << " errno " << c.sysErrno;
+}
+
+// A database file on a file system that became read-only: the refused write is told
+// once as the disk's refusal (full or read-only), as before.
+TEST_F(DbWriteRefusedTest, ARowRefusedByAReadOnlyDiskIsToldAsTheDisksRefusal)
+{
+    ASSERT_TRUE(QDir().mkpath(path("Disk")));
+    const QString db = path("Disk/OvDb");
+    int told = 0;
+    OvSaveFailure::SetListener([&told](OvSaveFailure::Kind kind) { told += kind == OvSaveFailure::Kind::Data; });
+    {
+        OvContactsDbAccessor book(db);
+        OvContactRecord contact;
+        contact.setContactName("Ann");
+        contact.setPhoneNumber("+4912345");
+        contact.setLocation(1);
+        contact.setGroupId(2001);
+        ASSERT_TRUE(book.InsertItem(contact));
+        pemtest::ReadOnlyFolder readOnly(path("Disk").toStdString());
+        if (!readOnly.ok())
+            GTEST_SKIP() << readOnly.error();
+        // A thread started now opens the file through the read-only mount.
+        int refused = 0;
+        std::thread([&] {
+            OvContactsDbAccessor later(db);
+            refused += later.InsertItem(contact) ? 0 : 1;
+            refused += later.InsertItem(contact) ? 0 : 1;
+        }).join();
+        EXPECT_EQ(refused, 2);
+        EXPECT_EQ(told, 1);
+        EXPECT_TRUE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::NoRoom));
+        EXPECT_TRUE(OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data));
     }
 }
 
