@@ -17,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <sqlite3.h>
@@ -27,6 +29,81 @@ namespace {
 
 using ovtest::At;
 using ovtest::DbTest;
+
+// The system's file layer gives files of several kinds (the database, its journal and
+// write-ahead log) methods of their own: each gets a copy with the write replaced.
+struct FailingFileKind {
+    const sqlite3_io_methods *original = nullptr;
+    sqlite3_io_methods failing{};
+};
+
+// A file layer over the system's, made the default while it lives, that fails every
+// write with an I/O error (EIO) while failing: a disk that fails, met through SQLite's
+// own way of standing between it and the disk. The files it opens are the system
+// layer's, with only their write replaced.
+class FailingDisk {
+public:
+    FailingDisk()
+    {
+        s_System = sqlite3_vfs_find(nullptr);
+        m_Vfs = *s_System;
+        m_Vfs.zName = "pemtest-failing-disk";
+        m_Vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_Vfs, 1);
+    }
+    ~FailingDisk()
+    {
+        s_Failing = false;
+        sqlite3_vfs_register(s_System, 1);
+        // Connections still open keep the layer they were opened with: it stays.
+        static_cast<void>(m_Vfs);
+    }
+    FailingDisk(const FailingDisk &) = delete;
+    FailingDisk &operator=(const FailingDisk &) = delete;
+    void fail(bool on) { s_Failing = on; }
+
+private:
+    static int Open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        const int rc = s_System->xOpen(s_System, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods)
+            return rc;
+        std::lock_guard<std::mutex> hold(s_Lock);
+        for (FailingFileKind &kind : s_Kinds) {
+            if (!kind.original) {
+                kind.original = file->pMethods;
+                kind.failing = *file->pMethods;
+                kind.failing.xWrite = &Write;
+            }
+            if (kind.original == file->pMethods) {
+                file->pMethods = &kind.failing;
+                break;
+            }
+        }
+        return rc;
+    }
+    static int Write(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
+    {
+        if (s_Failing) {
+            errno = EIO;
+            return SQLITE_IOERR_WRITE;
+        }
+        const sqlite3_io_methods *original = nullptr;
+        {
+            std::lock_guard<std::mutex> hold(s_Lock);
+            for (const FailingFileKind &kind : s_Kinds)
+                if (&kind.failing == file->pMethods)
+                    original = kind.original;
+        }
+        return original->xWrite(file, data, amount, offset);
+    }
+
+    sqlite3_vfs m_Vfs{};
+    static inline sqlite3_vfs *s_System = nullptr;
+    static inline std::atomic<bool> s_Failing{false};
+    static inline std::mutex s_Lock;
+    static inline FailingFileKind s_Kinds[4];
+};
 
 class DbWriteRefusedTest : public DbTest {
 protected:
@@ -123,6 +200,33 @@ TEST(DbWriteFailureReason, FromTheExtendedCodeAndTheErrno)
     };
     for (const auto &c : cases)
         EXPECT_EQ(OvDbWriteFailure::ReasonOf(c.code, c.sysErrno), c.reason) << "code " << c.code << " errno " << c.sysErrno;
+}
+
+// Regression: a disk that failed to write was told as a full or read-only one. It is
+// told once as a disk error, which the contact editor names too, until a save works.
+TEST_F(DbWriteRefusedTest, ARowRefusedByADiskThatFailsIsToldAsADiskError)
+{
+    static FailingDisk disk; // outlives the connections the fixture closes
+    ASSERT_TRUE(QDir().mkpath(path("Failing")));
+    OvContactsDbAccessor book(path("Failing/OvDb"));
+    OvContactRecord contact;
+    contact.setContactName("Ann");
+    contact.setPhoneNumber("+4912345");
+    contact.setLocation(1);
+    contact.setGroupId(2001);
+    ASSERT_TRUE(book.InsertItem(contact));
+    int told = 0;
+    OvSaveFailure::SetListener([&told](OvSaveFailure::Kind kind) { told += kind == OvSaveFailure::Kind::Data; });
+    disk.fail(true);
+    EXPECT_FALSE(book.InsertItem(contact));
+    EXPECT_FALSE(book.InsertItem(contact));
+    disk.fail(false);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::DiskError));
+    EXPECT_FALSE(OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data)) << "not told as a full disk";
+    EXPECT_TRUE(OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data));
+    EXPECT_TRUE(book.InsertItem(contact));
+    EXPECT_FALSE(OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data));
 }
 
 // A database file on a file system that became read-only: the refused write is told
