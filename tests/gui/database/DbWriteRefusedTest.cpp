@@ -55,8 +55,8 @@ public:
     {
         s_Failing = false;
         sqlite3_vfs_register(s_System, 1);
-        // Connections still open keep the layer they were opened with: it stays.
-        static_cast<void>(m_Vfs);
+        // Connections still open keep the layer they were opened with: it stays
+        // registered, no longer the default.
     }
     FailingDisk(const FailingDisk &) = delete;
     FailingDisk &operator=(const FailingDisk &) = delete;
