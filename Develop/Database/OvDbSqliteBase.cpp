@@ -3,6 +3,7 @@
 #include "OvDbItemBase.h"
 #include "OvDbNumberMatch.h"
 #include "OvDbStatementRow.h"
+#include "OvDbWriteFailure.h"
 #include "OvLog.h"
 #include "OvSaveFailure.h"
 
@@ -475,11 +476,9 @@ void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
             OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Data);
         return;
     }
-    const int code = handle ? (sqlite3_extended_errcode(handle) & 0xff) : SQLITE_ERROR;
-    if (code == SQLITE_FULL || code == SQLITE_READONLY || code == SQLITE_IOERR || code == SQLITE_CANTOPEN)
-        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::NoRoom);
-    else if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
+    const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_ERROR;
+    if (const auto reason = OvDbWriteFailure::ReasonOf(code, handle ? sqlite3_system_errno(handle) : 0))
+        OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, *reason);
 }
 
 } // namespace

@@ -4,11 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// The items of a settings file by section and id; nullopt when it does not parse.
+std::optional<std::map<std::pair<std::string, std::string>, std::string>> SettingsItems(const std::string &text)
+{
+    std::map<std::pair<std::string, std::string>, std::string> items;
+    QXmlStreamReader xml(QString::fromStdString(text));
+    std::string section;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            ++depth;
+            if (depth == 2)
+                section = xml.name().toString().toStdString();
+            else if (depth == 3 && xml.name() == QLatin1String("config"))
+                items[{section, xml.attributes().value("id").toString().toStdString()}] =
+                    xml.attributes().value("value").toString().toStdString();
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    if (xml.hasError() || items.empty())
+        return std::nullopt;
+    return items;
+}
+
+} // namespace
 
 TEST(StartupE2E, MainWindowShowsTheSimulatedNetworkAndQuitsCleanly)
 {
@@ -273,3 +310,47 @@ TEST(StartupE2E, BackWidgetModeSlidesToTheChosenPage)
     EXPECT_EQ(session.Quit(), 0);
 }
 
+// A first start stores the settings the shipped file lacks (the alert sounds and
+// switches, the reconnect switch) with one write of the whole file, off the GUI thread.
+// A stop like a crash right after the start leaves a file that parses and keeps every
+// setting it had, with those defaults all there or none; the next start completes them.
+TEST(StartupE2E, AKillRightAfterAFirstStartLeavesAWholeSettingsFile)
+{
+    const std::vector<std::pair<std::string, std::string>> defaults = {
+        {"AlertConfig", "DefaultConnectAlert"}, {"AlertConfig", "isConnectMute"},
+        {"AlertConfig", "DefaultDisonnectAlert"}, {"AlertConfig", "isDisConnectMute"},
+        {"AlertConfig", "DefaultSmsAlert"}, {"AlertConfig", "isSmsMute"},
+        {"AlertConfig", "isPersonalSmsAlert"}, {"AlertConfig", "DefaultCallAlert"},
+        {"AlertConfig", "isCallMute"}, {"AlertConfig", "isPersonalCallAlert"},
+        {"BasicConfig", "isAutoReonnect"}};
+    const auto shipped =
+        SettingsItems(pemtest::ReadTextFile(std::string(PEM_SOURCE_DIR) + "/Develop/Resources/Editions/Quenta/OvConfig.xml"));
+    ASSERT_TRUE(shipped);
+    for (const auto &item : defaults)
+        ASSERT_EQ(shipped->count(item), 0u) << item.second << " is shipped";
+
+    pemtest::SessionOptions options;
+    options.program = "pemdash";
+    pemtest::PemdashSession session(options);
+    ASSERT_TRUE(session.Start()) << session.Error();
+    ASSERT_EQ(::kill(session.ProgramPid(), SIGKILL), 0);
+    ASSERT_TRUE(session.WaitFor([&] { return !session.ProgramRunning(); }, 10s));
+    const std::string config = session.ProgramDir() + "/Config/OvConfig.xml";
+    const auto killed = SettingsItems(pemtest::ReadTextFile(config));
+    ASSERT_TRUE(killed) << pemtest::ReadTextFile(config);
+    for (const auto &item : *shipped)
+        EXPECT_EQ(killed->count(item.first), 1u) << item.first.first << "/" << item.first.second;
+    std::size_t stored = 0;
+    for (const auto &item : defaults)
+        stored += killed->count(item);
+    EXPECT_TRUE(stored == 0 || stored == defaults.size()) << stored << " of the defaults: a write per item";
+
+    ASSERT_TRUE(session.Restart()) << session.Error();
+    ASSERT_TRUE(session.WaitFor([&] { return session.Visible("MainForm"); }, 30s));
+    EXPECT_EQ(session.Quit(), 0);
+    const auto after = SettingsItems(pemtest::ReadTextFile(config));
+    ASSERT_TRUE(after);
+    for (const auto &item : defaults)
+        EXPECT_EQ(after->count(item), 1u) << item.second;
+    EXPECT_EQ(after->at({"AlertConfig", "isCallMute"}), "0");
+}

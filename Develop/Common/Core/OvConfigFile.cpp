@@ -15,8 +15,10 @@
 #include <QSet>
 #include <QTextStream>
 
+#include <atomic>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,13 @@ struct ReadAheadThread {
     }
 } g_ReadAhead;
 
+// The writes of noted items handed to the start's worker, joined before the stores go
+// (here and at exit, after the worker has run them).
+std::mutex g_NotedWritesMutex;
+std::vector<OvSideThread::Job> g_NotedWrites; // under g_NotedWritesMutex
+// A write handed over and not begun: it takes the items noted meanwhile along.
+std::atomic<bool> g_NotedWriteWaiting{false};
+
 // A string with a block of its own, for the tree or taken from it. The tree's strings
 // are dropped inside Qt Xml (by the next reload, on whichever thread, under the lock),
 // where the thread sanitizer cannot see their reference counts: a block the tree
@@ -64,23 +73,23 @@ void ReportProblem(const QString &text)
 
 } // namespace
 
-// Serialises the threads of this process, then the processes sharing the file.
-class OvConfigFile::Lock {
+// Serialises the writers of this process, then the processes sharing the file.
+class OvConfigFile::WriteLock {
 public:
-    explicit Lock(OvConfigFile &store) : m_Guard(store.m_Mutex), m_ProcessLock(*store.m_ProcessLock)
+    explicit WriteLock(OvConfigFile &store) : m_Guard(store.m_WriteMutex), m_ProcessLock(*store.m_ProcessLock)
     {
         // A lock another process keeps past the limit is logged and passed by.
         m_Acquired = m_ProcessLock.acquire();
         if (!m_Acquired)
             ReportProblem(QStringLiteral("no lock between processes for %1").arg(store.m_FilePath));
     }
-    ~Lock()
+    ~WriteLock()
     {
         if (m_Acquired)
             m_ProcessLock.release();
     }
-    Lock(const Lock &) = delete;
-    Lock &operator=(const Lock &) = delete;
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
 
 private:
     std::lock_guard<std::mutex> m_Guard;
@@ -101,7 +110,9 @@ OvConfigFile::OvConfigFile(const QString &fileName, const QString &configDir, QS
 
     QString problem;
     {
-        Lock lock(*this);
+        // No other thread sees the store yet: the disk is waited for under every lock.
+        WriteLock writing(*this);
+        std::lock_guard<std::mutex> guard(m_Mutex);
         problem = OpenConfigFile();
         // A damaged or empty file gives way to the shipped defaults, kept aside.
         QString keptAs;
@@ -233,9 +244,33 @@ void OvConfigFile::FinishReadAhead()
     g_ReadAhead.join();
 }
 
+void OvConfigFile::WriteNotedAhead(const QString &fileName)
+{
+    std::lock_guard<std::mutex> guard(g_NotedWritesMutex);
+    if (g_NotedWriteWaiting.exchange(true))
+        return;
+    OvSideThread::Job job = OvSideThread::Queue([fileName] {
+        g_NotedWriteWaiting = false;
+        GetConfigFile(fileName)->WriteNotedItems();
+    });
+    if (job.joinable()) {
+        g_NotedWrites.push_back(std::move(job));
+        return;
+    }
+    g_NotedWriteWaiting = false;
+    GetConfigFile(fileName)->WriteNotedItems();
+}
+
 void OvConfigFile::DropSharedStores()
 {
     FinishReadAhead();
+    std::vector<OvSideThread::Job> writes;
+    {
+        std::lock_guard<std::mutex> guard(g_NotedWritesMutex);
+        writes.swap(g_NotedWrites);
+    }
+    for (OvSideThread::Job &write : writes)
+        write.join();
     std::lock_guard<std::mutex> guard(g_MapMutex);
     qDeleteAll(g_ConfigMap);
     g_ConfigMap.clear();
@@ -336,6 +371,12 @@ void OvConfigFile::keepReadItems()
                     items.insert(id, OwnCopy(item.attribute(kValueAttribute)));
             }
         }
+        // Noted items not written yet answer where the file lacks them.
+        for (const NotedItem &noted : m_Noted) {
+            const QPair<QString, QString> id(noted.section, noted.key);
+            if (!items.contains(id))
+                items.insert(id, noted.value);
+        }
         m_Items = std::move(items);
     }
 }
@@ -360,37 +401,104 @@ void OvConfigFile::letTreeGo()
     m_TreeLetGo = true;
 }
 
+QDomElement OvConfigFile::FindOrAddItem(const QString &section, const QString &key, bool &added)
+{
+    added = false;
+    QDomElement sectionElem = FindSpecifiedNode(section);
+    if (sectionElem.isNull())
+        sectionElem = m_Document.documentElement().appendChild(m_Document.createElement(OwnCopy(section))).toElement();
+    QDomElement item = CheckConfigNode(sectionElem, key);
+    if (item.isNull()) {
+        item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
+        item.setAttribute(kIdAttribute, OwnCopy(key));
+        added = true;
+    }
+    return item;
+}
+
 bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, const QString &value)
+{
+    return StoreChange(QStringLiteral("write of %1/%2").arg(section, key), [&] {
+        bool added = false;
+        QDomElement item = FindOrAddItem(section, key, added);
+        // A value the file holds already is not written again: each write replaces
+        // the whole file and syncs it to disk, and the settings read at every start
+        // would otherwise cost a rewrite each time.
+        if (!added && item.hasAttribute(kValueAttribute) && item.attribute(kValueAttribute) == value)
+            return false;
+        item.setAttribute(kValueAttribute, OwnCopy(value));
+        return true;
+    });
+}
+
+void OvConfigFile::NoteMissingItem(const QString &section, const QString &key, const QString &value)
+{
+    std::lock_guard<std::mutex> guard(m_Mutex);
+    m_Noted.append({OwnCopy(section), OwnCopy(key), OwnCopy(value)});
+    if (m_Items) {
+        const QPair<QString, QString> id(m_Noted.last().section, m_Noted.last().key);
+        if (!m_Items->contains(id))
+            m_Items->insert(id, m_Noted.last().value);
+    }
+}
+
+bool OvConfigFile::WriteNotedItems()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_Mutex);
+        if (m_Noted.isEmpty())
+            return true;
+    }
+    return StoreChange(QStringLiteral("write of the items noted missing"), [] { return false; });
+}
+
+bool OvConfigFile::AddNotedItems()
+{
+    bool any = false;
+    for (const NotedItem &noted : std::exchange(m_Noted, {})) {
+        bool added = false;
+        QDomElement item = FindOrAddItem(noted.section, noted.key, added);
+        if (added) {
+            item.setAttribute(kValueAttribute, OwnCopy(noted.value));
+            any = true;
+        }
+    }
+    return any;
+}
+
+template <typename Change> bool OvConfigFile::StoreChange(const QString &what, Change change)
 {
     QString problem;
     {
-        Lock lock(*this);
-        // The file is read again under the semaphore, so an item another writer (the
-        // updater) stored since our last look is kept. A file that cannot be read is
-        // never overwritten.
-        const QString reload = OpenConfigFile();
-        if (!reload.isEmpty()) {
-            problem = QStringLiteral("write of %1/%2 refused: %3").arg(section, key, reload);
-        } else {
-            QDomElement root = m_Document.documentElement();
-            QDomElement sectionElem = FindSpecifiedNode(section);
-            if (sectionElem.isNull())
-                sectionElem = root.appendChild(m_Document.createElement(OwnCopy(section))).toElement();
-            QDomElement item = CheckConfigNode(sectionElem, key);
-            // A value the file holds already is not written again: each write replaces
-            // the whole file and syncs it to disk, and the settings read at every start
-            // would otherwise cost a rewrite each time.
-            if (!item.isNull() && item.hasAttribute(kValueAttribute) && item.attribute(kValueAttribute) == value) {
-                letTreeGo();
-                return true;
+        WriteLock writing(*this);
+        QByteArray bytes;
+        {
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            // The file is read again under the lock between processes, so an item
+            // another writer (the updater) stored since our last look is kept. A file
+            // that cannot be read is never overwritten.
+            const QString reload = OpenConfigFile();
+            if (!reload.isEmpty()) {
+                problem = QStringLiteral("%1 refused: %2").arg(what, reload);
+            } else {
+                const bool noted = AddNotedItems();
+                const bool changed = change();
+                if (!noted && !changed) {
+                    letTreeGo();
+                    return true;
+                }
+                forgetReadItems();
+                keepReadItems();
+                bytes = TreeBytes();
+                // The tree holds a change the file does not, until the write has worked.
+                m_TreeBytes.reset();
             }
-            if (item.isNull())
-                item = sectionElem.appendChild(m_Document.createElement(kItemTag)).toElement();
-            item.setAttribute(kIdAttribute, OwnCopy(key));
-            item.setAttribute(kValueAttribute, OwnCopy(value));
-            forgetReadItems();
-            problem = WriteConfigFile();
-            keepReadItems();
+        }
+        if (problem.isEmpty()) {
+            problem = WriteFileBytes(bytes);
+            std::lock_guard<std::mutex> guard(m_Mutex);
+            if (problem.isEmpty())
+                m_TreeBytes = bytes;
             letTreeGo();
         }
     }
@@ -398,38 +506,50 @@ bool OvConfigFile::WriteConfigItem(const QString &section, const QString &key, c
     return problem.isEmpty();
 }
 
-QString OvConfigFile::WriteConfigFile()
+QByteArray OvConfigFile::TreeBytes() const
 {
     QByteArray bytes;
-    {
-        // UTF-8, and a file that has an XML declaration gets it as UTF-8's. Told to keep
-        // the document's own declaration, Qt read its encoding with a regular expression
-        // compiled at every save (its library's code stayed in memory for good).
-        const QDomNode first = m_Document.firstChild();
-        const bool declared = first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml");
-        QTextStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setEncoding(QStringConverter::Utf8);
-        m_Document.save(stream, 0, declared ? QDomNode::EncodingFromTextStream : QDomNode::EncodingFromDocument);
-    }
+    // UTF-8, and a file that has an XML declaration gets it as UTF-8's. Told to keep
+    // the document's own declaration, Qt read its encoding with a regular expression
+    // compiled at every save (its library's code stayed in memory for good).
+    const QDomNode first = m_Document.firstChild();
+    const bool declared = first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml");
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setEncoding(QStringConverter::Utf8);
+    m_Document.save(stream, 0, declared ? QDomNode::EncodingFromTextStream : QDomNode::EncodingFromDocument);
+    stream.flush();
+    return bytes;
+}
+
+QString OvConfigFile::WriteFileBytes(const QByteArray &bytes) const
+{
     // Written whole or not at all: a full disk or a read-only folder keeps the old
     // content, and the user is told once that settings cannot be saved.
     QString why;
     int error = 0;
     if (OvWholeFile::Write(m_FilePath, bytes, OvWholeFile::Shared, &why, &error)) {
-        m_TreeBytes = bytes;
         OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Settings);
         return QString();
     }
-    // The tree holds a change the file does not: the next write reads the file again.
-    m_TreeBytes.reset();
     OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings,
                               OvWholeFile::IsNoRoom(error) ? OvSaveFailure::Reason::NoRoom : OvSaveFailure::Reason::Other);
     return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, why, m_FilePath);
 }
 
+QString OvConfigFile::WriteConfigFile()
+{
+    const QByteArray bytes = TreeBytes();
+    const QString problem = WriteFileBytes(bytes);
+    if (problem.isEmpty())
+        m_TreeBytes = bytes;
+    else
+        m_TreeBytes.reset(); // the tree holds a change the file does not: the next write reads the file again
+    return problem;
+}
+
 OvConfigRows OvConfigFile::readRecords(const QString &tag, const QStringList &fields)
 {
-    Lock lock(*this);
+    std::lock_guard<std::mutex> guard(m_Mutex);
     OvConfigRows rows;
     const QDomElement root = tree().documentElement();
     for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
@@ -454,7 +574,7 @@ OvConfigRows OvConfigFile::readDefaultUSSDRecord()
 
 OvConfigRows OvConfigFile::autoMatchApn(const QString &operatorCode)
 {
-    Lock lock(*this);
+    std::lock_guard<std::mutex> guard(m_Mutex);
     m_MatchRows.clear();
     const QDomElement root = tree().documentElement();
     for (QDomElement e = root.firstChildElement(OvConfigRecords::ApnTag); !e.isNull();

@@ -45,6 +45,21 @@ bool writeSwitch(const OvConfigEntry &entry, bool on)
     return write(entry, switchText(on));
 }
 
+void noteMissing(const OvConfigEntry &entry, const QString &value)
+{
+    OvConfigFile::GetConfigFile(kOvConfigFileName)->NoteMissingItem(entry.section, entry.key, value);
+}
+
+bool writeNoted()
+{
+    return OvConfigFile::GetConfigFile(kOvConfigFileName)->WriteNotedItems();
+}
+
+void writeNotedAhead()
+{
+    OvConfigFile::WriteNotedAhead(kOvConfigFileName);
+}
+
 QString switchText(bool on)
 {
     return on ? QStringLiteral("1") : QStringLiteral("0");

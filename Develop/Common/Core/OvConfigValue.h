@@ -48,6 +48,16 @@ bool write(const OvConfigEntry &entry, const QString &value);
 bool writeNumber(const OvConfigEntry &entry, qint64 value);
 bool writeSwitch(const OvConfigEntry &entry, bool on);
 
+// The default of an entry that a start found missing: reads answer it at once, and the
+// file gets it (where it still lacks the entry) with its next write, writeNoted() or
+// any other. A start that finds many entries missing so writes the file once.
+void noteMissing(const OvConfigEntry &entry, const QString &value);
+// Writes the entries noted missing, all with one write of the file (none when nothing
+// is owed). Waits for the disk. False when the write failed (told as any failed save).
+bool writeNoted();
+// The same write, handed to the start's worker: the caller does not wait for the disk.
+void writeNotedAhead();
+
 // The switch's stored form: "1" or "0".
 QString switchText(bool on);
 

@@ -37,7 +37,8 @@ void NoteFailed(Kind kind, Reason reason)
         state.failing = true;
         state.reason = reason;
         g_AnyFailing.store(true, std::memory_order_release);
-        if (state.announced || (kind == Kind::Data && reason != Reason::NoRoom))
+        const bool diskRefused = reason == Reason::NoRoom || reason == Reason::DiskError;
+        if (state.announced || (kind == Kind::Data && !diskRefused))
             return;
         state.announced = true;
         listener = g_Listener;
@@ -64,6 +65,13 @@ bool FailedFor(Kind kind, Reason reason)
 bool NoRoom(Kind kind)
 {
     return FailedFor(kind, Reason::NoRoom);
+}
+
+bool DiskRefused(Kind kind)
+{
+    std::lock_guard<std::mutex> guard(g_Lock);
+    const State &state = StateOf(kind);
+    return state.failing && (state.reason == Reason::NoRoom || state.reason == Reason::DiskError);
 }
 
 bool ClaimTelling(Kind kind)

@@ -4,22 +4,26 @@
 // The first failure after a good save calls the listener (on the failing thread; the
 // window posts itself a notice), and whoever tells the user claims the telling, so a
 // form that reports its own failed save and the window's notice never both speak. A
-// later good save re-arms the notice. Data are told only for want of room (a full disk,
-// a read-only file system); other refusals are told by the form that asked.
+// later good save re-arms the notice. Data are told only when the disk refused them
+// (no room, or a disk error); other refusals are told by the form that asked.
 #include <functional>
 
 namespace OvSaveFailure {
 
 enum class Kind { Settings, Data };
-// Why a save failed: no room (a full disk, a read-only file system), a database
-// another program holds past the wait, anything else.
-enum class Reason { NoRoom, Busy, Other };
+// Why a save failed: no room (a full disk, a read-only file system), the disk failing
+// to read or write (an I/O error), a database another program holds past the wait,
+// anything else.
+enum class Reason { NoRoom, DiskError, Busy, Other };
 
 void NoteFailed(Kind kind, Reason reason);
 void NoteSaved(Kind kind);
 // The last save of this kind failed for that reason, and none has worked since.
 bool FailedFor(Kind kind, Reason reason);
 bool NoRoom(Kind kind);
+// The last save of this kind failed because the disk refused it (no room or a disk
+// error): the window tells that, for data as for settings.
+bool DiskRefused(Kind kind);
 // True once per failure run: the caller tells the user.
 bool ClaimTelling(Kind kind);
 void SetListener(std::function<void(Kind)> listener);

@@ -284,19 +284,21 @@ void OvFormMain::initFormCtrl()
         hook(*this);
     // A SIM step reported before the window was built is handled once the event loop runs.
     QMetaObject::invokeMethod(this, &OvFormMain::slotSimCardStatusChanged, Qt::QueuedConnection);
-    // A save that failed (settings; data for want of room) is told once, on this
+    // A save that failed (settings; data the disk refused) is told once, on this
     // thread, whichever thread saved, unless the form that asked has told it already.
+    // A disk that failed to write is told as such, not as a full one.
     OvSaveFailure::SetListener([window = QPointer<OvFormMain>(this)](OvSaveFailure::Kind kind) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [window, kind] {
                 if (!window || !OvSaveFailure::ClaimTelling(kind))
                     return;
-                const bool settings = kind == OvSaveFailure::Kind::Settings;
-                OvFormMessageBox::Warning(
-                    window->GetWording(settings ? QStringLiteral("Warning_ConfigNotSaved_str")
-                                                : QStringLiteral("Warning_DataNotSaved_str")),
-                    OvMsgBoxOk);
+                QString id = QStringLiteral("Warning_ConfigNotSaved_str");
+                if (kind == OvSaveFailure::Kind::Data)
+                    id = OvSaveFailure::FailedFor(kind, OvSaveFailure::Reason::DiskError)
+                             ? QStringLiteral("Warning_DataDiskError_str")
+                             : QStringLiteral("Warning_DataNotSaved_str");
+                OvFormMessageBox::Warning(window->GetWording(id), OvMsgBoxOk);
             },
             Qt::QueuedConnection);
     });

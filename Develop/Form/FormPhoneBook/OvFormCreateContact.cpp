@@ -641,13 +641,16 @@ void OvFormCreateContact::showSaveFailed()
     // A full store has already been told by the phonebook pages.
     if (m_StoreFullSignalled)
         return;
-    // A disk without room or a database another program holds is named as the
-    // reason, and the window's own notice of it is then not shown as well.
+    // A disk without room, a disk that failed to write or a database another program
+    // holds is named as the reason, and the window's own notice of it is then not
+    // shown as well.
     using OvSaveFailure::Kind;
     using OvSaveFailure::Reason;
     QString id = QStringLiteral("Warning_PhonebookFailed_str");
     if (OvSaveFailure::FailedFor(Kind::Data, Reason::NoRoom))
         id = QStringLiteral("Warning_PhonebookNoRoom_str");
+    else if (OvSaveFailure::FailedFor(Kind::Data, Reason::DiskError))
+        id = QStringLiteral("Warning_PhonebookDiskError_str");
     else if (OvSaveFailure::FailedFor(Kind::Data, Reason::Busy))
         id = QStringLiteral("Warning_PhonebookBusy_str");
     OvSaveFailure::ClaimTelling(Kind::Data);

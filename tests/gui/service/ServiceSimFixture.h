@@ -7,7 +7,10 @@
 #include "OvServiceNetCardBeanForUiRead.h"
 #include "OvServiceNetwork.h"
 #include "OvServiceSimCardBeanForUiRead.h"
+#include "OvSideWork.h"
 #include "ProgramFixture.h"
+
+#include <memory>
 
 namespace ovtest {
 
@@ -20,10 +23,22 @@ protected:
     }
     void TearDown() override
     {
-        if (!ISdkController::GetController()->IsInited())
+        if (!ISdkController::GetController()->IsInited()) {
+            // A start that failed leaves no quit to end the services' side work (the
+            // stores' first rows): it ends here, not in the process's exit, which
+            // closes the database under a write still running.
+            waitForSideWork();
             return ProgramWithModemTest::TearDown();
+        }
         mainService()->processDoQuitProcess();
         ProgramWithModemTest::TearDown();
+    }
+    // Returns once every side thread has run the jobs posted to it before the call.
+    static void waitForSideWork()
+    {
+        auto token = std::make_shared<int>(0);
+        OvSideWork::PostToEveryStarted([token] {});
+        WaitUntil([&token] { return token.use_count() == 1; });
     }
 
     static OvServiceMain *mainService()

@@ -1,9 +1,11 @@
 // The system settings service in a staged program folder, without a modem: the alert
 // events through the one sound player, the alert resets, the APN export and the
 // diagnostics tables built from beans the test fills.
+#include "FileReplacements.h"
 #include "OvAlertSound.h"
 #include "OvApnDbAccessor.h"
 #include "OvApnRecord.h"
+#include "OvConfigLock.h"
 #include "OvConnectRecordDbAccessor.h"
 #include "OvContactRecord.h"
 #include "OvContactsDbAccessor.h"
@@ -292,6 +294,47 @@ TEST_F(SystemSettingServiceTest, RestoredContactsLandInTheirOwnGroups)
     for (int row = 0; row < book->m_GroupModel.rowCount(pc); ++row)
         ids << book->m_GroupModel.GetNodeId(book->m_GroupModel.index(row, 0, pc));
     EXPECT_EQ(ids, (QList<int>{1, 2, 3, 4, 2001, 2002}));
+}
+
+// Regression: a first start wrote the whole settings file, synced, once for each default
+// it lacked (eleven times, on the GUI thread). The start reads them at once and one
+// write on the start's worker stores them all: the start goes on while the updater
+// holds the file.
+// (After the restore's test: the services Init makes keep this test's folder.)
+TEST_F(SystemSettingServiceTest, AStartLackingSettingsWritesTheFileOnceWithoutWaitingForIt)
+{
+    const QStringList missing = {"DefaultConnectAlert", "isConnectMute",      "DefaultDisonnectAlert", "isDisConnectMute",
+                                 "DefaultSmsAlert",     "isSmsMute",          "isPersonalSmsAlert",    "DefaultCallAlert",
+                                 "isCallMute",          "isPersonalCallAlert", "isAutoReonnect"};
+    const QString config = path(QStringLiteral("Config/OvConfig.xml"));
+    const QString before = readFile(QStringLiteral("Config/OvConfig.xml"));
+    for (const QString &key : missing)
+        ASSERT_FALSE(before.contains("\"" + key + "\"")) << key.toStdString() << " is in the staged file";
+    pemtest::FileReplacements writes(path(QStringLiteral("Config")).toStdString(), "OvConfig.xml");
+    ASSERT_TRUE(writes.ok());
+    OvConfigLock::SetWaitLimit(std::chrono::seconds(3));
+    {
+        OvConfigLock updater(OvConfigFile::SemaphoreKeyFor(config));
+        ASSERT_TRUE(updater.acquire());
+        settings()->Init();
+        EXPECT_TRUE(readFile(QStringLiteral("Config/OvConfig.xml")) == before) << "the start waited for the file";
+        EXPECT_EQ(settingsBean()->m_CallAlertFile, sound(QStringLiteral("call.wav")));
+        EXPECT_FALSE(settingsBean()->m_IsAutoReconnect);
+        EXPECT_EQ(stored(QStringLiteral("AlertConfig"), QStringLiteral("isCallMute")), QStringLiteral("0"));
+    }
+    OvConfigFile::DropSharedStores(); // waits for the write handed over
+    OvConfigLock::SetWaitLimit(std::chrono::seconds(10));
+    EXPECT_EQ(writes.count(), 1);
+    const QString after = readFile(QStringLiteral("Config/OvConfig.xml"));
+    for (const QString &key : missing)
+        EXPECT_TRUE(after.contains("\"" + key + "\"")) << key.toStdString();
+    EXPECT_EQ(stored(QStringLiteral("AlertConfig"), QStringLiteral("DefaultSmsAlert")), sound(QStringLiteral("sms.wav")));
+    EXPECT_EQ(stored(QStringLiteral("BasicConfig"), QStringLiteral("isAutoReonnect")), QStringLiteral("0"));
+
+    // A later start finds them all: nothing to write.
+    settings()->Init();
+    OvConfigFile::DropSharedStores();
+    EXPECT_EQ(writes.count(), 1);
 }
 
 // ---------------------------------------------------------------- diagnostics tables

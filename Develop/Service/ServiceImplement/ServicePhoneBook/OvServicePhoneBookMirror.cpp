@@ -141,7 +141,7 @@ void OvServicePhoneBook::storePcChange(MirrorWrite write, PcChangeDone done, std
 
 void OvServicePhoneBook::tellPcChangeNotStored()
 {
-    if (m_Ended || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+    if (m_Ended || OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data))
         return;
     m_Bean.m_PcChangeStoreBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
     m_Bean.EmitSignalPB(PB_PC_CHANGE_NOT_STORED);
@@ -279,8 +279,9 @@ void OvServicePhoneBook::failQueuedSimRowWrites(bool keepUserSaves, bool firstRu
 
 void OvServicePhoneBook::tellSimRowsNotStored(bool busy)
 {
-    // A disk without room is told by the window for every kind of data.
-    if (m_SimRowsTold || m_Ended || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+    // A disk that refused the write (no room, a disk error) is told by the window
+    // for every kind of data.
+    if (m_SimRowsTold || m_Ended || OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data))
         return;
     m_SimRowsTold = true;
     m_Bean.m_SimRowsStoreBusy = busy;

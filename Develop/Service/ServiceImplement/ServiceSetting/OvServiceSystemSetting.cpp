@@ -17,8 +17,11 @@ OvConfigEntry languageEntry(const QString &key)
 
 bool OvServiceSystemSetting::Init()
 {
-    initAlertSettings();
-    initBasicSettings();
+    loadAlertSettings();
+    loadBasicSettings();
+    // A first start lacks a dozen of them: one write of the file, not one each, and
+    // on the start's worker: the GUI thread does not wait for the disk.
+    OvConfig::writeNotedAhead();
     initDiagnostics();
     initLanguageSettings();
     return true;

@@ -87,6 +87,10 @@ public slots:
 
 private:
     OvServiceSystemSettingBeanForUiRead *bean() { return &m_Bean; }
+    // Read into the read-bean; the defaults of switches the file lacks are noted
+    // (OvConfig::noteMissing), for one write of them all.
+    void loadBasicSettings();
+    void loadAlertSettings();
     // After a restore: the models that show restored data read them again.
     void refreshDataModel();
     bool playEventSound(int sound);

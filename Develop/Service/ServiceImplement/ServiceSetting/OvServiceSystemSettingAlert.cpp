@@ -38,24 +38,24 @@ QString defaultSound(const QString &name)
     return OvGlobalEnv::GetSoundAbsolutePath() + QDir::separator() + name;
 }
 
-// "-1" stands for an absent switch: it reads as off and is written as "0".
+// "-1" stands for an absent switch: it reads as off and is noted to be stored as "0".
 bool loadSwitch(const QString &key)
 {
     const QString value = readAlert(key, QStringLiteral("-1"));
     if (value == QLatin1String("-1")) {
-        writeAlert(key, QStringLiteral("0"));
+        OvConfig::noteMissing(alertEntry(key), QStringLiteral("0"));
         return false;
     }
     return OvConfig::switchFromText(value);
 }
 
-// One alert's file and mute switch; a first start (mute switch absent) also writes
-// the file key, so the section then holds the default path.
+// One alert's file and mute switch; a first start (mute switch absent) also stores
+// the file key where the file lacks it, so the section then holds the default path.
 void loadAlert(const QString &fileKey, const QString &muteKey, const QString &defaultName, QString &file, bool &mute)
 {
     file = readAlert(fileKey, defaultSound(defaultName));
     if (readAlert(muteKey, QStringLiteral("-1")) == QLatin1String("-1"))
-        writeAlert(fileKey, file);
+        OvConfig::noteMissing(alertEntry(fileKey), file);
     mute = loadSwitch(muteKey);
 }
 
@@ -82,6 +82,13 @@ void resetAlert(int sound, const QString &defaultName, QString &file, bool &mute
 
 bool OvServiceSystemSetting::initAlertSettings()
 {
+    loadAlertSettings();
+    OvConfig::writeNotedAhead();
+    return true;
+}
+
+void OvServiceSystemSetting::loadAlertSettings()
+{
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     auto *b = bean();
@@ -96,7 +103,6 @@ bool OvServiceSystemSetting::initAlertSettings()
               b->m_CallAlertFile, b->m_IsCallMute);
     b->m_IsPersonalCallAlert = loadSwitch(QStringLiteral("isPersonalCallAlert"));
     emit b->signalAlertSettingChanged();
-    return true;
 }
 
 // Plays whatever the mute switches say; the file goes to the player as one argument.

@@ -32,6 +32,13 @@ bool connectionIsDown()
 
 bool OvServiceSystemSetting::initBasicSettings()
 {
+    loadBasicSettings();
+    OvConfig::writeNotedAhead();
+    return true;
+}
+
+void OvServiceSystemSetting::loadBasicSettings()
+{
     OV_SERVICE_TRACE;
     QMutexLocker lock(&m_Mutex);
     auto *b = bean();
@@ -40,7 +47,7 @@ bool OvServiceSystemSetting::initBasicSettings()
     const QString reconnect = OvConfig::text(kAutoReconnect, QStringLiteral("-1"));
     if (reconnect == QLatin1String("-1")) {
         b->m_IsAutoReconnect = false;
-        OvConfig::writeSwitch(kAutoReconnect, false);
+        OvConfig::noteMissing(kAutoReconnect, OvConfig::switchText(false));
     } else {
         b->m_IsAutoReconnect = OvConfig::switchFromText(reconnect);
     }
@@ -51,12 +58,11 @@ bool OvServiceSystemSetting::initBasicSettings()
     const QString quit = OvConfig::text(OvConfigKey::QuitAppDeviceRemoved, QStringLiteral("-1"));
     if (quit == QLatin1String("-1")) {
         b->m_IsQuitAppDeviceRemoved = false;
-        OvConfig::writeSwitch(OvConfigKey::QuitAppDeviceRemoved, false);
+        OvConfig::noteMissing(OvConfigKey::QuitAppDeviceRemoved, OvConfig::switchText(false));
     } else {
         b->m_IsQuitAppDeviceRemoved = OvConfig::switchFromText(quit);
     }
     emit b->signalBasicSettingChanged();
-    return true;
 }
 
 bool OvServiceSystemSetting::setRoamHintState(bool on)

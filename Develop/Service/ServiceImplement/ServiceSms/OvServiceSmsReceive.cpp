@@ -290,8 +290,9 @@ void OvServiceSms::noteArrivalsStored(bool busy, bool someUnstored)
         m_UnstoredTold = false;
         return;
     }
-    // A disk without room is told by the window for every kind of data.
-    if (m_UnstoredTold || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+    // A disk that refused the write (no room, a disk error) is told by the window
+    // for every kind of data.
+    if (m_UnstoredTold || OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data))
         return;
     m_UnstoredTold = true;
     m_Bean.m_NewSmsStoreBusy = busy;

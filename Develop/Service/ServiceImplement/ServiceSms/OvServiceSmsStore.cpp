@@ -483,8 +483,9 @@ void OvServiceSms::noteStoreWrite(bool written)
         m_StoreWriteTold = false;
         return;
     }
-    // A disk without room is told by the window for every kind of data.
-    if (m_StoreWriteTold || OvSaveFailure::NoRoom(OvSaveFailure::Kind::Data))
+    // A disk that refused the write (no room, a disk error) is told by the window
+    // for every kind of data.
+    if (m_StoreWriteTold || OvSaveFailure::DiskRefused(OvSaveFailure::Kind::Data))
         return;
     m_StoreWriteTold = true;
     m_Bean.m_StoreWriteBusy = OvSaveFailure::FailedFor(OvSaveFailure::Kind::Data, OvSaveFailure::Reason::Busy);
