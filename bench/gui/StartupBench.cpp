@@ -72,8 +72,11 @@ struct Side {
 const char kOperator[] = "PEM Net";
 
 // The three moments of one start, in ms from just before the spawn; -1 until taken.
+// Beside them, when the window's pixels were seen to change after the map: what
+// "drawn" waited for.
 struct Moments {
     double map = -1, drawn = -1, usable = -1;
+    std::vector<double> changes;
 };
 
 double msSince(Clock::time_point begin, Clock::time_point at)
@@ -185,6 +188,7 @@ bool timeStart(const Side &side, Moments *moments, const std::vector<std::string
                     if (grabbed != pixels) {
                         pixels = grabbed;
                         lastChange = now;
+                        m.changes.push_back(msSince(begin, now));
                     } else if (now - lastChange >= kStill) {
                         m.drawn = msSince(begin, lastChange);
                     }
@@ -254,9 +258,13 @@ bool runRounds(benchmark::State &state, const std::vector<Side> &sides, std::vec
             }
             if (round > 0)
                 samples[s].add(m);
-            if (std::getenv("PEMBENCH_EACH_START"))
-                std::fprintf(stderr, "%s round %d: map %.1f drawn %.1f usable %.1f ms\n", sides[s].name, round, m.map,
-                             m.drawn, m.usable);
+            if (std::getenv("PEMBENCH_EACH_START")) {
+                std::string changes;
+                for (double at : m.changes)
+                    changes += " " + std::to_string(static_cast<int>(at));
+                std::fprintf(stderr, "%s round %d: map %.1f drawn %.1f usable %.1f ms; pixels changed at%s\n",
+                             sides[s].name, round, m.map, m.drawn, m.usable, changes.c_str());
+            }
             measured += m.usable / 1000;
         }
         state.SetIterationTime(measured);

@@ -110,6 +110,24 @@ TEST_F(MainServiceTest, StartInitialisesTheServicesInOrderAndStartsTheModemThenO
     EXPECT_FALSE(ISdkController::GetController()->IsInited());
 }
 
+// Regression: the modem's start-up waited for the GUI thread to take the open's result,
+// so its commands ran only once the window had been built. It follows the open on the
+// device's worker now, while the GUI thread is still busy.
+TEST_F(MainServiceTest, TheModemStartsWhileTheGuiThreadIsStillBusy)
+{
+    // The open's last question is answered late, so the open ends after Init returned.
+    sim->setDelay("+CGSN", std::chrono::milliseconds(300));
+    startLog();
+    ASSERT_TRUE(mainService()->Init());
+    // No turn of the event loop here: the GUI thread stands for one still building the
+    // window. The SIM's state is the start-up's first question after the radio.
+    EXPECT_TRUE(sim->waitForReceived(sim->primaryPort(), "AT+CPIN?\r", std::chrono::seconds(10)));
+    // The open's result still names the device before the start-up's end is taken.
+    ASSERT_TRUE(WaitUntil(started)) << mainBean()->m_DeviceStatus;
+    EXPECT_EQ(mainBean()->m_PreferedDeviceName, L"/dev/atttyUSB0");
+    EXPECT_FALSE(serviceMessages().contains("OnDeviceStartupFinishedSuccessfully incorrect id"));
+}
+
 // The SDK cannot start (its libraries are missing): the start fails before any window
 // is shown, and no service runs on.
 TEST_F(MainServiceTest, AnSdkThatCannotStartEndsTheStartBeforeTheWindow)

@@ -33,6 +33,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <system_error>
 #include <thread>
 #include <sys/socket.h>
@@ -615,23 +616,34 @@ void OvServiceMain::openDevice()
     const DevicePtr device = ports.empty() ? nullptr : Controller()->GetRaxDevice(ports.front());
     // A port without a device object (it went between the two questions) is a failed open.
     if (!device) {
-        openDeviceFinished(std::wstring(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        openDeviceFinished(std::wstring(), KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE, KIV_RAX_ERROR_DEVICE_NOT_OPENED);
         return;
     }
     // The open probes the modem (a silent one for minutes): it runs on the device's
-    // worker and the window stays live; quit, removal and suspend cancel it.
+    // worker and the window stays live; quit, removal and suspend cancel it. An open
+    // that succeeds starts the device there and then, so the start-up's commands run
+    // while the GUI thread still builds the window instead of waiting for it to take
+    // the open's result; its events follow that result on the GUI thread. Quit,
+    // removal and suspend shut the device down, which ends a start-up under way.
     const std::wstring name = device->GetDeviceName();
+    auto started = std::make_shared<int>(KIV_RAX_ERROR_DEVICE_NOT_OPENED);
     m_Opening = SendRequestTo(
-        device, "OpenDevice", [](IAbstractDevice &opening) { return opening.Open(); },
-        [this, name](int result) {
+        device, "OpenDevice",
+        [started](IAbstractDevice &opening) {
+            const int opened = opening.Open();
+            if (opened == KIV_RAX_ERROR_SUCCESS)
+                *started = opening.Start();
+            return opened;
+        },
+        [this, name, started](int result) {
             m_Opening = false;
-            openDeviceFinished(name, result);
+            openDeviceFinished(name, result, *started);
         });
     if (!m_Opening)
-        openDeviceFinished(name, KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE);
+        openDeviceFinished(name, KIV_RAX_ERROR_DEVICE_NOT_AVAILABLE, KIV_RAX_ERROR_DEVICE_NOT_OPENED);
 }
 
-void OvServiceMain::openDeviceFinished(const std::wstring &name, int opened)
+void OvServiceMain::openDeviceFinished(const std::wstring &name, int opened, int started)
 {
     if (m_Quitting || m_Bean.m_IsSuspended)
         return;
@@ -640,7 +652,7 @@ void OvServiceMain::openDeviceFinished(const std::wstring &name, int opened)
         return;  // removed (or shut down) while it opened: its removal speaks for it
     if (opened == KIV_RAX_ERROR_SUCCESS) {
         m_OpenFailedCount = 0;
-        if (device->Start() == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY) {
+        if (started == KIV_RAX_ERROR_STARTED_ASYNCHRONOUSLY) {
             m_Bean.SetPreferedDeviceName(device->GetDeviceName());
             m_Bean.m_DeviceStatus = OvServiceMainBeanForUiRead::DeviceOpened;
             m_Bean.EmitSignalStatusChanged();

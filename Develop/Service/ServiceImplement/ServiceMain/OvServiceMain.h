@@ -106,7 +106,8 @@ private:
     void onControllerCallback_DeviceInserted();
     void onControllerCallback_DeviceRemoved();
     void openDevice();
-    void openDeviceFinished(const std::wstring &name, int opened);
+    // The open's result and the start's (run on the worker right after an open that succeeded).
+    void openDeviceFinished(const std::wstring &name, int opened, int started);
     // Switches the preferred device's radio (within the grace), then shuts it down.
     void shutDownDevice(int functionality);
     void processOpenDeviceFailed();
