@@ -22,6 +22,12 @@ UniqueFd openModemTty(const std::string& file) {
     if (tcsetattr(fd.get(), TCSANOW, &wanted) != 0) {
         return {};
     }
+    // The terminal keeps what the modem sent while no one had the port open
+    // (the late answer of a command a close cut short): none of it answers a
+    // command of this opening, and read first it would answer the first one.
+    if (tcflush(fd.get(), TCIFLUSH) != 0) {
+        return {};
+    }
     return fd;
 }
 

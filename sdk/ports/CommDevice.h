@@ -15,8 +15,9 @@
 namespace pem::ports {
 
 // Opens the file (a path on disk, already mapped under PEM_SYSROOT) read-write
-// without a controlling terminal and applies modemTermios(). An invalid
-// descriptor when the node is missing or refuses the settings.
+// without a controlling terminal, applies modemTermios() and drops the input
+// the terminal held from before this opening. An invalid descriptor when the
+// node is missing or refuses the settings.
 UniqueFd openModemTty(const std::string& file);
 
 // read(2) and write(2) on the non-blocking port, as plain system calls: they

@@ -185,6 +185,37 @@ TEST_F(GeneralServiceTest, StartWaitsForABusySim)
     EXPECT_GE(countCommands("AT+CPIN?"), 3u); // two busy answers at least, then the PIN
 }
 
+// Regression: a modem closed while a command was in flight and opened again
+// at once (a fast replug of the program's own making, a close during the SMS
+// start-up) failed its start with "not online": the cut command's answer,
+// queued in the terminal while the port was closed, answered the open's first
+// probe, and every later command took its predecessor's answer.
+TEST_F(GeneralServiceTest, AnAnswerLeftFromBeforeTheCloseAnswersNothingAfterTheReopen)
+{
+    startModem("");
+    ASSERT_EQ(openAndStart(), PEM_ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        std::string late; // what the modem sent while the port was closed
+    } rows[] = {
+        {"information and OK", "\r\n+CSQ: 20,99\r\n\r\nOK\r\n"},
+        {"an error", "\r\n+CMS ERROR: 314\r\n"},
+        {"two finals", "\r\nOK\r\n\r\nOK\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(KVS_CloseDevice(), PEM_ERROR_SUCCESS);
+        sim->injectRaw(sim->primaryPort(), row.late);
+        sim->clearTranscript();
+        EXPECT_EQ(openAndStart(), PEM_ERROR_SUCCESS);
+        EXPECT_EQ(KVS_IsDeviceOnline(), 1);
+        EXPECT_EQ(countCommands("AT"), 1u) << "the first probe took its own answer";
+        s32 power = -1;
+        EXPECT_EQ(KVS_GetPower(&power), PEM_ERROR_SUCCESS) << "each command takes its own answer";
+        EXPECT_EQ(power, 1);
+    }
+}
+
 TEST_F(GeneralServiceTest, DeviceCheckClosesTheDeviceWhenThePortIsGone)
 {
     startModem("");
