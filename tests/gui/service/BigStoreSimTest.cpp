@@ -317,6 +317,89 @@ TEST_F(BigStoreTest, NamesSearchesAndGroupChangesOfAHundredThousandContactsLeave
     EXPECT_FALSE(groups.contains(QStringLiteral("Friends"))) << groups.join(", ").toStdString();
 }
 
+// The names a contacts table shows, in its order; none while it shows more than a
+// search finds (listing 100,000 names at each look would hold the window itself).
+QString namesShown(const OvContactsModel &table)
+{
+    if (table.rowCount() > 100)
+        return QString();
+    QStringList shown;
+    for (const OvContactRecord &row : table.getContactRecordData())
+        shown << row.getContactName();
+    return shown.join(QLatin1String(", "));
+}
+
+// Regression: each keystroke in the contact picker's search read the matches of both
+// stores on the GUI thread (48-73 ms with 100,000 contacts). A large book's search is
+// read aside; the last keystroke's rows show, in name order, and a search that finds
+// nothing empties the list.
+TEST_F(BigStoreTest, ThePickersSearchOfAHundredThousandContactsLeavesTheWindowAnswering)
+{
+    fillBook();
+    startAll();
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    ASSERT_TRUE(book()->loadSelectContactsModel(LOCATION_PC, true));
+    const OvContactsModel &picker = pbBean()->m_ChoseContactsModel;
+    ASSERT_EQ(picker.rowCount(), kContacts);
+    QTest::qWait(100);
+    const QString matches = QStringLiteral("Contact 4242, Contact 42420, Contact 42421, Contact 42422, Contact 42423, "
+                                           "Contact 42424, Contact 42425, Contact 42426, Contact 42427, Contact 42428, "
+                                           "Contact 42429");
+    qint64 longest = ovtest::LongestStallOf([&] {
+        // Typed one key after another: only the last text's rows show.
+        for (const QString &typed : {QStringLiteral("Contact 4"), QStringLiteral("Contact 42"),
+                                     QStringLiteral("Contact 424"), QStringLiteral("Contact 4242")})
+            ASSERT_TRUE(book()->searchSelectContacts(typed));
+        EXPECT_TRUE(WaitUntil([&] { return namesShown(picker) == matches; }, 30000));
+        QTest::qWait(300);
+        EXPECT_EQ(namesShown(picker), matches) << "an earlier keystroke's rows are not shown over the last";
+    });
+    longest = std::max(longest, ovtest::LongestStallOf([&] {
+        ASSERT_TRUE(book()->searchSelectContacts(QStringLiteral("nobody")));
+        EXPECT_TRUE(WaitUntil([&] { return picker.rowCount() == 0; }, 30000));
+    }));
+    RecordProperty("longest_gui_block_ms", int(longest));
+    EXPECT_LE(longest, ovtest::StallBoundMs(50));
+}
+
+// Regression: a search in the 100,000 rows the contacts page held was matched and put
+// in order on the GUI thread (about 80 ms). They are filtered aside; the last text's
+// rows show, in name order.
+TEST_F(BigStoreTest, FilteringAHundredThousandRowsHeldLeavesTheWindowAnswering)
+{
+    fillBook();
+    startAll();
+    ASSERT_TRUE(WaitUntil([] { return pbBean()->m_ContactsModel.rowCount() == kContacts; }, 30000));
+    QTest::qWait(100);
+    const OvContactsModel &table = pbBean()->m_ContactsModel;
+    struct Case {
+        QStringList typed; // one search after another; the last one's rows show
+        QString shown;
+        int rows;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Contact 424"), QStringLiteral("Contact 4242")},
+         QStringLiteral("Contact 4242, Contact 42420, Contact 42421, Contact 42422, Contact 42423, Contact 42424, "
+                        "Contact 42425, Contact 42426, Contact 42427, Contact 42428, Contact 42429"),
+         11},
+        {{QStringLiteral("Contact 4242"), QStringLiteral("+491761099999")}, QStringLiteral("Contact 99999"), 1},
+        {{QStringLiteral("Contact 99999"), QStringLiteral("contact")}, QString(), kContacts},
+    };
+    for (const Case &c : cases) {
+        const qint64 longest = ovtest::LongestStallOf([&] {
+            for (const QString &text : c.typed)
+                ASSERT_TRUE(book()->searchPbContacts(LOCATION_PC, -1, text));
+            EXPECT_TRUE(WaitUntil([&] { return table.rowCount() == c.rows && namesShown(table) == c.shown; }, 30000));
+            QTest::qWait(300);
+            EXPECT_EQ(namesShown(table), c.shown) << "an earlier search is not shown over the last";
+        });
+        RecordProperty(("longest_gui_block_ms_" + c.typed.last()).toStdString(), int(longest));
+        EXPECT_LE(longest, ovtest::StallBoundMs(50)) << c.typed.last().toStdString();
+    }
+    EXPECT_EQ(table.getContactRecordData().first().getContactName(), QStringLiteral("Contact 1"));
+    EXPECT_EQ(table.getContactRecordData().last().getContactName(), QStringLiteral("Contact 99999"));
+}
+
 // Regression: a box of messages from many numbers was named by reading every contact on
 // the GUI thread once its rows were read. The box is read and named aside, then shown
 // with its contacts' names.

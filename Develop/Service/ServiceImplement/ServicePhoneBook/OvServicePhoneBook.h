@@ -286,6 +286,10 @@ private:
     // A search of a large store in the database runs on the side work and is shown
     // when there.
     void searchPageAside(int kind, const QString &text, int id);
+    // The contacts table's search made by `find` on the side work (the matches read
+    // and put in name order there), shown unless the user typed again or opened
+    // another view meanwhile.
+    void showPageSearchAside(std::function<QMap<int, OvContactRecord>()> find);
     static QMap<int, OvContactRecord> convertRecordMapToEntityMap(QMap<int, OvDbItemBase *> rows);
 
     // ---- files (OvServicePhoneBookFile.cpp)
@@ -394,6 +398,14 @@ private:
     unsigned m_SearchRound = 0;
     std::atomic<unsigned> m_SearchRoundAsked{0};
     unsigned nextSearchRound();
+    // The contact picker's searches and fills have rounds of their own: a search read
+    // aside is shown only while no later keystroke, store change or move came after it.
+    unsigned m_PickerRound = 0;
+    std::atomic<unsigned> m_PickerRoundAsked{0};
+    unsigned nextPickerRound();
+    // A search of both stores for the picker, read and ordered on the side work, then
+    // shown in its candidates' list.
+    void searchPickerAside(const QString &text);
     int m_PageReadAside = -2;
     bool m_ListReadSinceInit = false; // showInContactsTable was called since Init
     bool m_GroupListLoaded = false;   // the group page's list was filled: changes refill it

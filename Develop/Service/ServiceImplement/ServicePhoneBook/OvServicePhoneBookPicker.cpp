@@ -11,6 +11,7 @@ bool OvServicePhoneBook::loadSelectContactsModel(int store, bool clearSelected)
 {
     OV_SERVICE_TRACE;
     QMutexLocker hold(&m_Mutex);
+    nextPickerRound(); // a search aside under way is not shown over this store
     const QMap<int, OvContactRecord> records =
         store == LOCATION_SIM || store == LOCATION_PC ? readContactEntitysFromDb(store, false) : QMap<int, OvContactRecord>();
     m_Bean.m_ChoseContactsModel.SetContactRecordData(records);
@@ -42,6 +43,7 @@ bool OvServicePhoneBook::moveSelectContactsData(QVector<int> &rows, int directio
     QMutexLocker hold(&m_Mutex);
     if (direction != Move_ToSelected && direction != Move_ToCandidates)
         return true;
+    nextPickerRound(); // the rows moved from are the ones kept
     QVector<OvContactRecord> candidates = m_Bean.m_ChoseContactsModel.getContactRecordData();
     QVector<OvContactRecord> chosen = m_Bean.m_SelectedContactsModel.getContactRecordData();
     if (direction == Move_ToSelected)
@@ -59,11 +61,46 @@ bool OvServicePhoneBook::searchSelectContacts(const QString &text)
     QMutexLocker hold(&m_Mutex);
     if (text.isEmpty())
         return false;
+    if (pcStoreIsLarge()) {
+        searchPickerAside(text);
+        return true;
+    }
+    nextPickerRound();
     const QMap<int, OvContactRecord> matches = searchContactEntitysFromDb(0, text, 0, true);
     if (matches.isEmpty())
         return loadSelectContactsModel(3, false);
     m_Bean.m_ChoseContactsModel.SetContactRecordData(matches);
     return true;
+}
+
+unsigned OvServicePhoneBook::nextPickerRound()
+{
+    m_PickerRoundAsked.store(++m_PickerRound);
+    return m_PickerRound;
+}
+
+void OvServicePhoneBook::searchPickerAside(const QString &text)
+{
+    const unsigned round = nextPickerRound();
+    auto found = std::make_shared<OvContactsModel::Rows>();
+    m_SideWork.post(
+        [found, text, round, this, database = m_ContactsAccessor->GetDatabaseName()] {
+            if (round != m_PickerRoundAsked.load())
+                return; // typed again: only the last search is made
+            OvContactsDbAccessor db(database);
+            *found = OvContactsModel::RowsOf(searchContactEntitysFromDb(db, 0, text, 0, true));
+        },
+        this, [this, found, round] {
+            QMutexLocker lock(&m_Mutex);
+            if (round == m_PickerRound) {
+                // The rows shown before (every contact when a search replaces them) are
+                // let go of on the side work.
+                OvContactsModel::Rows before = m_Bean.m_ChoseContactsModel.shownRows();
+                m_Bean.m_ChoseContactsModel.SetContactRecordData(*found);
+                m_SideWork.release(std::move(before));
+            }
+            m_SideWork.release(std::move(*found));
+        });
 }
 
 bool OvServicePhoneBook::loadSelectContactsListModel()

@@ -107,20 +107,31 @@ QMap<int, OvContactRecord> OvServicePhoneBook::searchContactEntitysFromDb(OvCont
 
 void OvServicePhoneBook::searchPageAside(int kind, const QString &text, int id)
 {
+    showPageSearchAside([kind, text, id, database = m_ContactsAccessor->GetDatabaseName()] {
+        OvContactsDbAccessor db(database);
+        return searchContactEntitysFromDb(db, kind, text, id, true);
+    });
+}
+
+void OvServicePhoneBook::showPageSearchAside(std::function<QMap<int, OvContactRecord>()> find)
+{
     // Shown unless the user typed again or opened a view meanwhile.
     const unsigned round = nextSearchRound(), page = m_PageRound;
-    auto matches = std::make_shared<QMap<int, OvContactRecord>>();
+    auto matches = std::make_shared<OvContactsModel::Rows>();
     m_SideWork.post(
-        [this, matches, kind, text, id, round, database = m_ContactsAccessor->GetDatabaseName()] {
+        [this, matches, find = std::move(find), round] {
             if (round != m_SearchRoundAsked.load())
                 return; // typed again: only the last search is made
-            OvContactsDbAccessor db(database);
-            *matches = searchContactEntitysFromDb(db, kind, text, id, true);
+            *matches = OvContactsModel::RowsOf(find());
         },
         this, [this, matches, round, page] {
             QMutexLocker lock(&m_Mutex);
-            if (round == m_SearchRound && page == m_PageRound)
-                showInContactsTable(*matches);
+            if (round == m_SearchRound && page == m_PageRound) {
+                OvContactsModel::Rows before = m_Bean.m_ContactsModel.shownRows();
+                m_Bean.m_ContactsModel.SetContactRecordData(*matches);
+                m_SideWork.release(std::move(before));
+                m_ListReadSinceInit = true;
+            }
             m_SideWork.release(std::move(*matches));
         });
 }
@@ -286,6 +297,13 @@ QStringList OvServicePhoneBook::getAllContactsName(int store)
     return names;
 }
 
+namespace {
+
+// Rows held in memory from this many on are filtered on the side work.
+constexpr qsizetype kLargeHeldRows = 5000;
+
+} // namespace
+
 // The rows the page shows are filtered in memory while the database is unchanged
 // since they were read; otherwise the database is searched.
 bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &text)
@@ -300,8 +318,17 @@ bool OvServicePhoneBook::searchPbContacts(int store, int group, const QString &t
     const bool held = group != -1 ? shown.group == group && isCurrent(shown)
                                   : shown.group == -1 && shown.store == store && isCurrent(shown);
     if (held) {
+        const Fields fields = group != -1 ? Fields::Group : Fields::Store;
+        // Matching and ordering a large view's rows holds this thread (about 80 ms for
+        // 100,000): they are filtered on the side work, from the rows held now.
+        if (shown.records.size() >= kLargeHeldRows) {
+            showPageSearchAside([records = shown.records, text, fields] {
+                return OvContactTextSearch::matching(records, text, fields);
+            });
+            return true;
+        }
         nextSearchRound(); // a search aside under way is not shown over these
-        showInContactsTable(OvContactTextSearch::matching(shown.records, text, group != -1 ? Fields::Group : Fields::Store));
+        showInContactsTable(OvContactTextSearch::matching(shown.records, text, fields));
         return true;
     }
     const int kind = group != -1 ? 2 : store == 3 ? 0 : 1;
