@@ -31,6 +31,9 @@ protected:
             return ProgramWithModemTest::TearDown();
         }
         mainService()->processDoQuitProcess();
+        // Work a quit leaves running aside (a large restore's read and naming) ends
+        // before the next test's folder replaces this one under it.
+        waitForSideWork();
         ProgramWithModemTest::TearDown();
     }
     // Returns once every side thread has run the jobs posted to it before the call.
