@@ -485,10 +485,6 @@ private:
     // m_ReadWork, then the list is loaded again with the order last asked for. False
     // meanwhile (the list keeps what it shows).
     bool chatRowsAtHand(int sortField, bool descending);
-    // Shows the conversations: `built` when given, built apart from the chat rows just
-    // filled in this order, is taken while nothing was written since; otherwise they
-    // are built here.
-    bool showAllChatSms(int sortField, bool descending, OvSmsChatContent *built);
     // The parts the counts give for the box (0 when it has none of its own).
     int knownPartsOf(SMS_BOX_TYPE box) const;
     static constexpr int kBoxReadAside = 2000;

@@ -454,11 +454,6 @@ bool OvServiceSms::filtrateSmsPCOrSim(const QString &key, SMS_BOX_TYPE box)
 bool OvServiceSms::loadAllChatSms(int sortField, bool descending)
 {
     OV_SERVICE_TRACE;
-    return showAllChatSms(sortField, descending, nullptr);
-}
-
-bool OvServiceSms::showAllChatSms(int sortField, bool descending, OvSmsChatContent *built)
-{
     QMutexLocker lock(&m_Mutex);
     const OvSmsLoadedRows::Stamp now = m_SmsDbAccessor.changeStamp();
     // A second load in the same pass of the event loop with nothing written since (the
@@ -467,32 +462,30 @@ bool OvServiceSms::showAllChatSms(int sortField, bool descending, OvSmsChatConte
     const bool shown = m_ChatModelShownThisPass && m_ChatModelStamp == now &&
                        m_ChatModelOrder == qMakePair(sortField, descending) && m_ChatModelHeld == m_OutgoingChanges;
     if (!shown) {
-        if (built && m_Outgoing.isEmpty() && m_ChatRows.isCurrent(now)) {
-            // Built apart from the rows just filled, with nothing written since.
-            m_Bean.m_ChatModel.takeContent(std::move(*built));
-        } else {
-            if (!chatRowsAtHand(sortField, descending))
-                return true; // loaded again once the rows are read
-            // After new messages only they are read; the rest is kept from the last load.
-            const QList<OvSmsEntity> &stored = currentRows(
-                m_ChatRows,
-                [this] {
-                    QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
-                    return convertRecordListToEntityList(all);
-                },
-                inChatList);
-            // The rows of sends not stored yet are shown too (a copy only while there are any).
-            QList<OvSmsEntity> withHeld;
-            if (!m_Outgoing.isEmpty()) {
-                withHeld = stored;
-                showHeldRows(withHeld, inChatList, OvSmsLoadedRows::newerFirst);
-            }
-            const QList<OvSmsEntity> &entities = m_Outgoing.isEmpty() ? stored : withHeld;
-            // The unread messages of the conversations are among their rows: no query of their own.
-            m_Bean.m_ChatModel.takeContent(OvSmsChatContent::Build(entities, OvSmsChatUnreadNumbers(entities),
-                                                                   SmsInfo(sortField), descending,
-                                                                   m_Bean.m_ChatModel.rules()));
+        if (!chatRowsAtHand(sortField, descending))
+            return true; // loaded again once the rows are read
+        // After new messages only they are read; the rest is kept from the last load.
+        const QList<OvSmsEntity> &stored = currentRows(
+            m_ChatRows,
+            [this] {
+                QList<OvDbItemBase *> all = m_SmsDbAccessor.loadAllChatSms();
+                return convertRecordListToEntityList(all);
+            },
+            inChatList);
+        // The rows of sends not stored yet are shown too (a copy only while there are any).
+        QList<OvSmsEntity> withHeld;
+        if (!m_Outgoing.isEmpty()) {
+            withHeld = stored;
+            showHeldRows(withHeld, inChatList, OvSmsLoadedRows::newerFirst);
         }
+        const QList<OvSmsEntity> &entities = m_Outgoing.isEmpty() ? stored : withHeld;
+        // The unread messages of the conversations are among their rows: no query of their own.
+        QList<OvSmsEntity> unread;
+        for (const OvSmsEntity &row : entities)
+            if (row.getExtendBoxType() == SMS_EXTEND_UNREAD)
+                unread << row;
+        m_Bean.m_ChatModel.setUnreadSmsEntityData(unread);
+        m_Bean.m_ChatModel.setSmsEntityData(entities, SmsInfo(sortField), descending);
         m_ChatModelStamp = now;
         m_ChatModelOrder = qMakePair(sortField, descending);
         m_ChatModelHeld = m_OutgoingChanges;
@@ -519,31 +512,21 @@ bool OvServiceSms::chatRowsAtHand(int sortField, bool descending)
         return false; // the read under way serves
     m_ChatRead.running = true;
     const unsigned round = ++m_ChatRead.round;
-    // The list's rows are built there too, in the order asked now: a build of 100,000
-    // messages held the window for tens of milliseconds.
-    struct Read {
-        QList<OvSmsEntity> rows;
-        OvSmsChatContent built;
-    };
-    auto read = std::make_shared<Read>();
+    auto rows = std::make_shared<QList<OvSmsEntity>>();
     m_ReadWork.post(
-        [this, read, database = m_SmsDbAccessor.GetDatabaseName(), rules = m_Bean.m_ChatModel.rules(), sortField,
-         descending] {
+        [this, rows, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             QList<OvDbItemBase *> all = db.loadAllChatSms();
-            read->rows = convertRecordListToEntityList(all);
-            matchNameAndPortrait(read->rows);
-            read->built = OvSmsChatContent::Build(read->rows, OvSmsChatUnreadNumbers(read->rows), SmsInfo(sortField),
-                                                  descending, rules);
+            *rows = convertRecordListToEntityList(all);
+            matchNameAndPortrait(*rows);
         },
-        this, [this, read, stamp, round, sortField, descending] {
+        this, [this, rows, stamp, round] {
             QMutexLocker lock(&m_Mutex);
             if (round != m_ChatRead.round)
                 return;
             m_ChatRead.running = false;
-            m_ChatRows.fill(std::move(read->rows), stamp);
-            const bool sameOrder = m_ChatRead.sortField == sortField && m_ChatRead.descending == descending;
-            showAllChatSms(m_ChatRead.sortField, m_ChatRead.descending, sameOrder ? &read->built : nullptr);
+            m_ChatRows.fill(std::move(*rows), stamp);
+            loadAllChatSms(m_ChatRead.sortField, m_ChatRead.descending);
         });
     return false;
 }

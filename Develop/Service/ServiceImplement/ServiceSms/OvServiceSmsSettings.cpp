@@ -515,26 +515,22 @@ void OvServiceSms::finishRestore(const QString &problemId)
     // read again on the side work: after a large restore that read held the window for
     // a second. The stamp is taken before the read, so a change made after it has the
     // rows read again at the next load. The rows are named there too (with a large book
-    // that reads every contact) and the conversations' list is built; the conversations
-    // are shown in one turn of the event loop, then the box, and the counts (which the
-    // pages reload on) last.
+    // that reads every contact); the conversations are shown in one turn of the event
+    // loop, then the box, and the counts (which the pages reload on) last.
     const OvSmsLoadedRows::Stamp stamp = m_SmsDbAccessor.changeStamp();
     struct Read {
         QList<OvSmsEntity> chats;
-        OvSmsChatContent chatList; // the conversations' rows built from them
         QList<OvSmsEntity> box; // of the box whose rows are kept
         StoreCounts counts;
     };
     auto read = std::make_shared<Read>();
     const SMS_BOX_TYPE box = m_BoxRowsBox;
     m_SideWork.post(
-        [this, read, box, database = m_SmsDbAccessor.GetDatabaseName(), rules = m_Bean.m_ChatModel.rules()] {
+        [this, read, box, database = m_SmsDbAccessor.GetDatabaseName()] {
             OvSmsDbAccessor db(database);
             QList<OvDbItemBase *> all = db.loadAllChatSms();
             read->chats = convertRecordListToEntityList(all);
             matchNameAndPortrait(read->chats);
-            read->chatList = OvSmsChatContent::Build(read->chats, OvSmsChatUnreadNumbers(read->chats), SmsInfo_Time,
-                                                     true, rules);
             if (box >= 0 && box < SMS_BOX_VALID_COUNT) {
                 read->box = readBoxEntities(db, box).values();
                 matchNameAndPortrait(read->box);
@@ -547,7 +543,7 @@ void OvServiceSms::finishRestore(const QString &problemId)
             QTimer::singleShot(1, this, [this, read, stamp, box] {
                 QMutexLocker lock(&m_Mutex);
                 m_ChatRows.fill(std::move(read->chats), stamp);
-                showAllChatSms(SmsInfo_Time, true, &read->chatList);
+                loadAllChatSms(SmsInfo_Time, true);
                 QTimer::singleShot(1, this, [this, read, stamp, box] {
                     QMutexLocker lock(&m_Mutex);
                     if (box == m_BoxRowsBox && box >= 0 && box < SMS_BOX_VALID_COUNT) {
