@@ -107,6 +107,17 @@ private:
 
 class DbWriteRefusedTest : public DbTest {
 protected:
+    // The contact each test writes.
+    static OvContactRecord Ann()
+    {
+        OvContactRecord contact;
+        contact.setContactName("Ann");
+        contact.setPhoneNumber("+4912345");
+        contact.setLocation(1);
+        contact.setGroupId(2001);
+        return contact;
+    }
+
     void TearDown() override
     {
         OvSaveFailure::SetListener({});
@@ -209,11 +220,7 @@ TEST_F(DbWriteRefusedTest, ARowRefusedByADiskThatFailsIsToldAsADiskError)
     static FailingDisk disk; // outlives the connections the fixture closes
     ASSERT_TRUE(QDir().mkpath(path("Failing")));
     OvContactsDbAccessor book(path("Failing/OvDb"));
-    OvContactRecord contact;
-    contact.setContactName("Ann");
-    contact.setPhoneNumber("+4912345");
-    contact.setLocation(1);
-    contact.setGroupId(2001);
+    OvContactRecord contact = Ann();
     ASSERT_TRUE(book.InsertItem(contact));
     int told = 0;
     OvSaveFailure::SetListener([&told](OvSaveFailure::Kind kind) { told += kind == OvSaveFailure::Kind::Data; });
@@ -239,11 +246,7 @@ TEST_F(DbWriteRefusedTest, ARowRefusedByAReadOnlyDiskIsToldAsTheDisksRefusal)
     OvSaveFailure::SetListener([&told](OvSaveFailure::Kind kind) { told += kind == OvSaveFailure::Kind::Data; });
     {
         OvContactsDbAccessor book(db);
-        OvContactRecord contact;
-        contact.setContactName("Ann");
-        contact.setPhoneNumber("+4912345");
-        contact.setLocation(1);
-        contact.setGroupId(2001);
+        OvContactRecord contact = Ann();
         ASSERT_TRUE(book.InsertItem(contact));
         pemtest::ReadOnlyFolder readOnly(path("Disk").toStdString());
         if (!readOnly.ok())
@@ -272,11 +275,7 @@ TEST_F(DbWriteRefusedTest, AWriteOfTheGuiThreadOnAHeldDatabaseFailsAfterAShortWa
         holder.setDatabaseName(dbName());
         ASSERT_TRUE(holder.open());
         ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("begin exclusive")));
-        OvContactRecord contact;
-        contact.setContactName("Ann");
-        contact.setPhoneNumber("+4912345");
-        contact.setLocation(1);
-        contact.setGroupId(2001);
+        OvContactRecord contact = Ann();
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(book.InsertItem(contact));

@@ -31,17 +31,20 @@ protected:
             return ProgramWithModemTest::TearDown();
         }
         mainService()->processDoQuitProcess();
-        // Work a quit leaves running aside (a large restore's read and naming) ends
-        // before the next test's folder replaces this one under it.
+        // Work a quit leaves running aside ends before the next test's folder replaces
+        // this one under it.
         waitForSideWork();
         ProgramWithModemTest::TearDown();
     }
-    // Returns once every side thread has run the jobs posted to it before the call.
+    // Returns once every side thread has run the jobs posted to it before the call, and
+    // the next steps their answers posted meanwhile (a restore's scan, then its read).
     static void waitForSideWork()
     {
-        auto token = std::make_shared<int>(0);
-        OvSideWork::PostToEveryStarted([token] {});
-        WaitUntil([&token] { return token.use_count() == 1; });
+        for (int round = 0; round < 2; ++round) {
+            auto token = std::make_shared<int>(0);
+            OvSideWork::PostToEveryStarted([token] {});
+            WaitUntil([&token] { return token.use_count() == 1; });
+        }
     }
 
     static OvServiceMain *mainService()
