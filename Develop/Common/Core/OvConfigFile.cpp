@@ -348,7 +348,9 @@ QString OvConfigFile::ReadConfigItem(const QString &section, const QString &key,
     keepReadItems();
     letTreeGo();
     const auto found = m_Items->constFind(qMakePair(section, key));
-    return found == m_Items->constEnd() ? defaultValue : *found;
+    // A copy of its own: the kept values never leave the store, so a write that drops
+    // them (on any thread) frees only what this lock has always ordered.
+    return found == m_Items->constEnd() ? defaultValue : OwnCopy(*found);
 }
 
 void OvConfigFile::keepReadItems()
