@@ -34,7 +34,8 @@ class OvSmsEntity : public OvSmsRecord {
 public:
     OvSmsEntity() = default;
     explicit OvSmsEntity(const OvSmsRecord &row) : OvSmsRecord(row) {}
-    ~OvSmsEntity() override = default;
+    // No destructor of its own (the base's is virtual): one declared here would leave the
+    // rows without a move, and every row a long list moves would be copied field by field.
 
     // The row part to its defaults, should-save on, group count 1; name and
     // portrait are kept.

@@ -187,10 +187,19 @@ void OvSmsRecordModel::sortSmsRecordByColumn(int column, Qt::SortOrder order)
             return descending ? c > 0 : c < 0;
         });
     }
+    // Rows already in this order (a box read in the order it is shown) stay as they are;
+    // rows shared with the service's copy are copied, never detached first and moved.
+    if (std::is_sorted(rowOrder.begin(), rowOrder.end()))
+        return;
     QVector<OvSmsEntity> sorted;
     sorted.reserve(n);
-    for (int i : rowOrder)
-        sorted.append(std::move(m_Rows[i]));
+    if (m_Rows.isDetached()) {
+        for (int i : rowOrder)
+            sorted.append(std::move(m_Rows[i]));
+    } else {
+        for (int i : rowOrder)
+            sorted.append(std::as_const(m_Rows).at(i));
+    }
     m_Rows = std::move(sorted);
 }
 
