@@ -533,8 +533,7 @@ QString OvConfigFile::WriteFileBytes(const QByteArray &bytes) const
         OvSaveFailure::NoteSaved(OvSaveFailure::Kind::Settings);
         return QString();
     }
-    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings,
-                              OvWholeFile::IsNoRoom(error) ? OvSaveFailure::Reason::NoRoom : OvSaveFailure::Reason::Other);
+    OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Settings, OvSaveFailure::ReasonOfErrno(error));
     return QStringLiteral("Cannot write file %1:\n%2.\n%3").arg(m_FilePath, why, m_FilePath);
 }
 

@@ -1,6 +1,9 @@
 #include "OvSaveFailure.h"
 
+#include "OvWholeFile.h"
+
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -27,6 +30,21 @@ State &StateOf(OvSaveFailure::Kind kind)
 } // namespace
 
 namespace OvSaveFailure {
+
+Reason ReasonOfErrno(int errorNumber)
+{
+    if (OvWholeFile::IsNoRoom(errorNumber))
+        return Reason::NoRoom;
+    return errorNumber == EIO ? Reason::DiskError : Reason::Other;
+}
+
+const char *NoticeId(Kind kind)
+{
+    const bool diskError = FailedFor(kind, Reason::DiskError);
+    if (kind == Kind::Settings)
+        return diskError ? "Warning_ConfigDiskError_str" : "Warning_ConfigNotSaved_str";
+    return diskError ? "Warning_DataDiskError_str" : "Warning_DataNotSaved_str";
+}
 
 void NoteFailed(Kind kind, Reason reason)
 {

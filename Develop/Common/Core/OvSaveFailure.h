@@ -16,6 +16,13 @@ enum class Kind { Settings, Data };
 // anything else.
 enum class Reason { NoRoom, DiskError, Busy, Other };
 
+// Why a file write the system refused with this errno failed: no room (a full disk or
+// quota, a read-only file system, a file too large), a disk error (EIO), or anything else.
+Reason ReasonOfErrno(int errorNumber);
+// The wording of the notice that tells the last failure of this kind: settings or data
+// not saved for want of room, or the disk failing to write them.
+const char *NoticeId(Kind kind);
+
 void NoteFailed(Kind kind, Reason reason);
 void NoteSaved(Kind kind);
 // The last save of this kind failed for that reason, and none has worked since.

@@ -293,12 +293,8 @@ void OvFormMain::initFormCtrl()
             [window, kind] {
                 if (!window || !OvSaveFailure::ClaimTelling(kind))
                     return;
-                QString id = QStringLiteral("Warning_ConfigNotSaved_str");
-                if (kind == OvSaveFailure::Kind::Data)
-                    id = OvSaveFailure::FailedFor(kind, OvSaveFailure::Reason::DiskError)
-                             ? QStringLiteral("Warning_DataDiskError_str")
-                             : QStringLiteral("Warning_DataNotSaved_str");
-                OvFormMessageBox::Warning(window->GetWording(id), OvMsgBoxOk);
+                OvFormMessageBox::Warning(window->GetWording(QLatin1String(OvSaveFailure::NoticeId(kind))),
+                                          OvMsgBoxOk);
             },
             Qt::QueuedConnection);
     });

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -153,6 +155,35 @@ TEST_F(OvConfigTest, DamagedOrEmptyFileIsKeptAsideAndTheDefaultsRestored)
         EXPECT_EQ(aside.readAll().toStdString(), damaged);
         EXPECT_TRUE(OvConfigRecovery::TakeRecoveredFiles().isEmpty()) << "told once";
         EXPECT_TRUE(OvFunctionConfig(kOvConfigFileName).WriteConfigItem("PublicConfig", "B", "2"));
+    }
+}
+
+// Regression: a settings file the disk failed to write (EIO) was told as a full or
+// read-only disk. The errno names the reason, and the notice follows it for settings as
+// for data.
+TEST(SaveFailureTest, TheNoticeSaysWhetherTheDiskWasFullOrFailing)
+{
+    using OvSaveFailure::Kind;
+    using OvSaveFailure::Reason;
+    const struct {
+        int errorNumber;
+        Reason reason;
+        const char *settings, *data;
+    } cases[] = {
+        {ENOSPC, Reason::NoRoom, "Warning_ConfigNotSaved_str", "Warning_DataNotSaved_str"},
+        {EDQUOT, Reason::NoRoom, "Warning_ConfigNotSaved_str", "Warning_DataNotSaved_str"},
+        {EROFS, Reason::NoRoom, "Warning_ConfigNotSaved_str", "Warning_DataNotSaved_str"},
+        {EIO, Reason::DiskError, "Warning_ConfigDiskError_str", "Warning_DataDiskError_str"},
+        {EACCES, Reason::Other, "Warning_ConfigNotSaved_str", "Warning_DataNotSaved_str"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::strerror(c.errorNumber));
+        EXPECT_EQ(OvSaveFailure::ReasonOfErrno(c.errorNumber), c.reason);
+        for (const Kind kind : {Kind::Settings, Kind::Data}) {
+            OvSaveFailure::NoteFailed(kind, c.reason);
+            EXPECT_STREQ(OvSaveFailure::NoticeId(kind), kind == Kind::Settings ? c.settings : c.data);
+            OvSaveFailure::NoteSaved(kind);
+        }
     }
 }
 

@@ -155,6 +155,18 @@ TEST_F(SmsModelsTest, BoxTableLoadsNewestFirstAndSortsStably)
         model.sort(column, Qt::AscendingOrder);
         EXPECT_EQ(idsOf(model), (QList<int>{30, 7, 12, 40, 41})) << "column " << column << " keeps the order";
     }
+
+    // Rows the service keeps and hands over as they are (shared) are sorted in the page's
+    // own copy: the service's rows keep their order and content.
+    const QVector<OvSmsEntity> kept = rows.values();
+    model.SetSmsEntityRows(kept, SMS_BOX_PC_INBOX);
+    EXPECT_EQ(idsOf(model), (QList<int>{30, 7, 12, 40, 41}));
+    QList<int> keptIds;
+    for (const OvSmsEntity &row : kept)
+        keptIds << row.getID();
+    EXPECT_EQ(keptIds, (QList<int>{7, 12, 30, 40, 41}));
+    EXPECT_EQ(kept.first().getName(), QStringLiteral("Zoe"));
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("Zoe")) << "the page's row holds it too";
 }
 
 TEST_F(SmsModelsTest, BoxTableCellsAndTranslatedTitles)
