@@ -620,16 +620,20 @@ TEST_F(MainWindowTest, HoverZoomFollowsItsTwoSwitches)
 
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(internet, &enter);
-        const bool grew = waitUntil([&] { return internet->size() == QSize(70, 70); }, 600);
+        // A zoom is looked for until it ends, and its absence for three times the 200 ms
+        // the zoom takes: the window's first turns of the event loop after show (its
+        // polish and paint) can hold the zoom's first step longer than that under the
+        // thread sanitizer on a loaded machine.
+        const bool grew = waitUntil([&] { return internet->size() == QSize(70, 70); }, c.zooms ? 5000 : 600);
         EXPECT_EQ(grew, c.zooms);
         if (c.zooms) {
             EXPECT_LE((internet->geometry().center() - centre).manhattanLength(), 2);
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(internet, &leave);
-            EXPECT_TRUE(waitUntil([&] { return internet->size() == QSize(41, 41); }, 600));
+            EXPECT_TRUE(waitUntil([&] { return internet->size() == QSize(41, 41); }, 5000));
             QCoreApplication::sendEvent(count, &enter);
             // The counter keeps the least width its style gives it.
-            EXPECT_TRUE(waitUntil([&] { return sms->size() == QSize(70, 70) && count->height() == 24; }, 600));
+            EXPECT_TRUE(waitUntil([&] { return sms->size() == QSize(70, 70) && count->height() == 24; }, 5000));
         }
     }
 }

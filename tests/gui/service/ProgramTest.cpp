@@ -43,8 +43,12 @@ TEST_F(PemdashProgramTest, SecondInstanceRefusesAndAQuitWritesTheLinesInOrder)
     QProcess first;
     startProgram(first);
     const qint64 firstPid = first.processId();
-    ASSERT_TRUE(WaitUntil([this] { return logLines("Service.log").join('\n').contains("imei=356938035643809"); }))
-        << logLines("Service.log").join('\n').toStdString();
+    // The modem's start runs on the device's worker beside the window's build: its IMEI
+    // can be logged before the first program has ended its start.
+    ASSERT_TRUE(WaitUntil([this] {
+        return logLines("Service.log").join('\n').contains("imei=356938035643809") &&
+               logMessages("main.log").contains("Program inited");
+    })) << logLines("Service.log").join('\n').toStdString();
 
     // The second start says why it ends, in a box the user closes.
     QProcess second;
