@@ -481,6 +481,24 @@ void NoteWriteOutcome(sqlite3 *handle, bool done, bool writes)
         OvSaveFailure::NoteFailed(OvSaveFailure::Kind::Data, *reason);
 }
 
+// Gives the record's text and byte values storage of their own, shared with nothing the
+// SQL driver keeps.
+void TakeOwnValues(QSqlRecord &record)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QVariant value = record.value(i);
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            if (!text.isEmpty())
+                record.setValue(i, QString(text.constData(), text.size()));
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            const QByteArray bytes = value.toByteArray();
+            if (!bytes.isEmpty())
+                record.setValue(i, QByteArray(bytes.constData(), bytes.size()));
+        }
+    }
+}
+
 } // namespace
 
 bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const QVariantList &values,
@@ -522,6 +540,10 @@ bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const 
         while (query->next())
             eachRow(*query);
     query->finish();
+    // The statement kept lets go of the values bound to it: they may be the caller's
+    // own strings, let go of on another thread.
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, QVariant());
     return true;
 }
 
@@ -573,19 +595,39 @@ bool OvDbSqliteBase::runStatement(const char *caller, const QString &sql, const 
 {
     if (!eachRow)
         return runStatement(caller, sql, values, QueryVisitor());
-    // One record whose values are replaced row by row: a new record per row would
-    // copy every field's name and type again.
-    QSqlRecord record;
+    // Two records whose values are replaced row by row, in turn (a new record per row
+    // would copy every field's name and type again). A row is handed on once the next
+    // one is read: the SQL driver keeps the values of the row it stands on, and those
+    // of the first row, until the statement runs again. The first and the last row get
+    // values of their own, so no row handed on shares a value the driver still holds
+    // (rows are often let go of on another thread, and the driver lets go of its own
+    // values inside Qt, where the thread sanitizer sees no order between the two).
+    QSqlRecord records[2];
     int columns = -1;
-    return runStatement(caller, sql, values, QueryVisitor([&](const QSqlQuery &query) {
-                          if (columns < 0) {
-                              record = query.record();
-                              columns = record.count();
-                          }
-                          for (int i = 0; i < columns; ++i)
-                              record.setValue(i, query.value(i));
-                          eachRow(record);
-                      }));
+    int read = 0;
+    const bool ran = runStatement(caller, sql, values, QueryVisitor([&](const QSqlQuery &query) {
+                                      if (columns < 0) {
+                                          records[0] = query.record();
+                                          records[1] = records[0];
+                                          columns = records[0].count();
+                                      }
+                                      QSqlRecord &record = records[read % 2];
+                                      for (int i = 0; i < columns; ++i)
+                                          record.setValue(i, query.value(i));
+                                      if (read > 0) {
+                                          QSqlRecord &before = records[(read - 1) % 2];
+                                          if (read == 1)
+                                              TakeOwnValues(before);
+                                          eachRow(before);
+                                      }
+                                      ++read;
+                                  }));
+    if (read > 0) {
+        QSqlRecord &last = records[(read - 1) % 2];
+        TakeOwnValues(last);
+        eachRow(last);
+    }
+    return ran;
 }
 
 bool OvDbSqliteBase::ensureTable()

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -358,6 +360,39 @@ TEST(StockPortraitFiles, EveryListedPictureShipsAndLoads)
         ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << file.toStdString();
         EXPECT_TRUE(picture.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8)) << file.toStdString();
     }
+}
+
+
+// Regression: the SQL driver kept the first and the last row's values until the
+// statement ran again, shared with the rows handed on; rows let go of on another thread
+// then left the driver to free those values on this one, with no order the thread
+// sanitizer could see (it reported a race). The rows handed on share nothing with it:
+// the same read, run again after another thread let go of the first read's rows, frees
+// only values this thread alone held.
+TEST_F(ContactTest, RowsLetGoOfOnAnotherThreadShareNothingTheDriverKeeps)
+{
+    for (const char *name : {"Ann", "Bob", "Cy"})
+        add(QString::fromLatin1(name), QStringLiteral("139") + QString::fromLatin1(name));
+    QMap<int, OvDbItemBase *> first = book->LoadPCOrSIMItem(1);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(static_cast<OvContactRecord *>(first.first())->getContactName(), "Ann");
+    EXPECT_EQ(static_cast<OvContactRecord *>(first.last())->getPhoneNumber(), "139Cy");
+    // Told done without an order between the threads, as a queue the sanitizer cannot
+    // see would (the rows' own reference counts are all that orders them).
+    std::atomic<bool> done{false};
+    std::thread letGo([&first, &done] {
+        qDeleteAll(first);
+        done.store(true, std::memory_order_relaxed);
+    });
+    while (!done.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    QMap<int, OvDbItemBase *> again = book->LoadPCOrSIMItem(1);
+    letGo.join();
+    QStringList names;
+    for (OvDbItemBase *row : std::as_const(again))
+        names << static_cast<OvContactRecord *>(row)->getContactName();
+    qDeleteAll(again);
+    EXPECT_EQ(names, QStringList({"Ann", "Bob", "Cy"}));
 }
 
 } // namespace
