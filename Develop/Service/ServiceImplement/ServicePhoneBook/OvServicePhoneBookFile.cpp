@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -336,7 +337,10 @@ bool OvServicePhoneBook::addRecordToProcess(const QVector<OvContactRecord> &cont
 void OvServicePhoneBook::importNextIntoSim(std::shared_ptr<QVector<OvContactRecord>> contacts, int index, int total,
                                            bool complete)
 {
-    const auto finish = [this](bool added) {
+    const auto finish = [this, contacts](bool added) {
+        // The contacts left (up to a whole file's, when the SIM filled early) are let go
+        // of on the side work: 100,000 of them held the window a tenth of a second.
+        m_SideWork.release(std::exchange(*contacts, {}));
         readPCOrSIMRecord(LOCATION_SIM);
         if (!added) {
             m_Bean.m_ProgressValue = 100;
