@@ -24,6 +24,7 @@
 #include <QSet>
 #include <memory>
 #include <optional>
+#include <utility>
 
 struct KIV_RAX_CONTACT_ITEM;
 
@@ -191,8 +192,23 @@ private:
 
     // ---- contacts (OvServicePhoneBookContacts.cpp)
     bool readPCOrSIMRecord(int store);
-    // The records into the contacts table (the contacts page's list).
-    void showInContactsTable(const QMap<int, OvContactRecord> &records);
+    // The records (a map, or rows made ready aside) into the contacts table (the
+    // contacts page's list).
+    template <typename Records>
+    void showInContactsTable(const Records &records)
+    {
+        showLettingGo(m_Bean.m_ContactsModel, records);
+        m_ListReadSinceInit = true;
+    }
+    // The records into the model; the rows it showed before (100,000 when a search
+    // replaces a large view) are let go of on the side work.
+    template <typename Records>
+    void showLettingGo(OvContactsModel &model, const Records &records)
+    {
+        OvContactsModel::Rows before = model.shownRows();
+        model.SetContactRecordData(records);
+        m_SideWork.release(std::move(before));
+    }
     // The editor's add or update of a PC contact, on the store thread; the end is told by
     // RecordHandlingResult with the operation, as a SIM save's.
     bool savePcRecord(const OvContactRecord &record, int operation);

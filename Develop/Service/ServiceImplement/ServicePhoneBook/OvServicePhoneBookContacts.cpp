@@ -20,16 +20,6 @@
 #include <tuple>
 #include <utility>
 
-void OvServicePhoneBook::showInContactsTable(const QMap<int, OvContactRecord> &records)
-{
-    // The rows shown before (100,000 when a search replaces a large view) are let go of
-    // on the side work.
-    OvContactsModel::Rows before = m_Bean.m_ContactsModel.shownRows();
-    m_Bean.m_ContactsModel.SetContactRecordData(records);
-    m_SideWork.release(std::move(before));
-    m_ListReadSinceInit = true;
-}
-
 bool OvServicePhoneBook::readPCOrSIMRecord(int store)
 {
     // Rows read before and unchanged since are not read again.

@@ -92,13 +92,8 @@ void OvServicePhoneBook::searchPickerAside(const QString &text)
         },
         this, [this, found, round] {
             QMutexLocker lock(&m_Mutex);
-            if (round == m_PickerRound) {
-                // The rows shown before (every contact when a search replaces them) are
-                // let go of on the side work.
-                OvContactsModel::Rows before = m_Bean.m_ChoseContactsModel.shownRows();
-                m_Bean.m_ChoseContactsModel.SetContactRecordData(*found);
-                m_SideWork.release(std::move(before));
-            }
+            if (round == m_PickerRound)
+                showLettingGo(m_Bean.m_ChoseContactsModel, *found);
             m_SideWork.release(std::move(*found));
         });
 }

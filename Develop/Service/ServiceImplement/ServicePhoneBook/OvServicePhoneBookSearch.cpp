@@ -126,12 +126,8 @@ void OvServicePhoneBook::showPageSearchAside(std::function<QMap<int, OvContactRe
         },
         this, [this, matches, round, page] {
             QMutexLocker lock(&m_Mutex);
-            if (round == m_SearchRound && page == m_PageRound) {
-                OvContactsModel::Rows before = m_Bean.m_ContactsModel.shownRows();
-                m_Bean.m_ContactsModel.SetContactRecordData(*matches);
-                m_SideWork.release(std::move(before));
-                m_ListReadSinceInit = true;
-            }
+            if (round == m_SearchRound && page == m_PageRound)
+                showInContactsTable(*matches);
             m_SideWork.release(std::move(*matches));
         });
 }
